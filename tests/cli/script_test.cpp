@@ -1,0 +1,210 @@
+// Scenarios through the headless shell: every command, the print formats, errors naming their
+// line, and how a scenario ends.
+#include "cli/script.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "common/numbers.h"
+
+namespace vardo {
+namespace {
+
+constexpr std::string_view kSquare =
+    "hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\nlg0\r\nly0\r\nlc2\r\n"
+    "0 0 100 0\r\n100 0 100 100\r\n100 100 0 100\r\n0 100 0 0\r\n";
+
+class ScriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device random;
+    dir_ = std::filesystem::temp_directory_path() /
+           ("vardo_script_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+            std::to_string(random()));
+    std::filesystem::create_directories(dir_);
+    std::ofstream(dir_ / "JWC_TEMP.TXT", std::ios::binary) << kSquare;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  // Runs the scenario; out_ and err_ hold what it wrote.
+  int Run(const std::string& scenario) {
+    std::istringstream in(scenario);
+    out_.str("");
+    err_.str("");
+    return RunScenario(in, dir_.u16string(), out_, err_);
+  }
+
+  std::string Read(const char* name) {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  // The print view line of the square fitted into a w x h paint box.
+  static std::string FittedView(int w, int h) {
+    const double s = std::min(w / 100.0, h / 100.0) * 0.9;
+    return FloatStrA(50 - w / 2.0 / s) + " " + FloatStrA(50 - h / 2.0 / s) + " " +
+           FloatStrA(50 + w / 2.0 / s) + " " + FloatStrA(50 + h / 2.0 / s) + " " + FloatStrA(s);
+  }
+
+  std::filesystem::path dir_;
+  std::ostringstream out_, err_;
+};
+
+TEST_F(ScriptTest, PrintsWhatTheWindowShows) {
+  ASSERT_EQ(Run("size 400 300\nshow\nprint status\nprint counters\nprint message\nprint hat\n"
+                "print edits\nprint view\n"),
+            0)
+      << err_.str();
+  EXPECT_EQ(out_.str(),
+            "ハッチを行う箇所をクリックして下さい。\n線:0　点:0　円弧:0\n\n0 0\n1|0|1|0\n" +
+                FittedView(400, 300) + "\n");
+  EXPECT_EQ(err_.str(), "");
+}
+
+TEST_F(ScriptTest, ARunThenOkWritesBothFilesAndEndsTheScenario) {
+  ASSERT_EQ(Run("size 400 300\n"
+                "show\n"
+                "# mark the square and hatch it every 10 mm at 90 degrees\n"
+                "\n"
+                "mono on\n"
+                "click 200 150\n"
+                "spacing 10\n"
+                "angle 90\n"
+                "run\n"
+                "print hat\n"
+                "print counters\n"
+                "ok\n"
+                "print status\n"
+                "this line is never read\n"),
+            0)
+      << err_.str();
+  EXPECT_EQ(out_.str(), "200 150\n線:9　点:0　円弧:0\n");
+  const std::string written = Read("JWC_TEMP.TXT");
+  EXPECT_EQ(written.substr(0, 4), "hd\r\n");
+  EXPECT_NE(Read("VardoHatch.dat").find("\r\n90\r\n"), std::string::npos);
+}
+
+TEST_F(ScriptTest, OkWithNothingAddedShowsTheRefusal) {
+  ASSERT_EQ(Run("show\nok\nprint message\ncancel\n"), 0);
+  EXPECT_EQ(out_.str(), "作図していません。\n");
+  EXPECT_EQ(Read("JWC_TEMP.TXT"), kSquare);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "VardoHatch.dat"));
+}
+
+TEST_F(ScriptTest, WithoutOkTheWindowClosesAndNothingIsWritten) {
+  ASSERT_EQ(Run("show\nmono on\nclick 400 300\nrun\nspacing 3\n"), 0);
+  EXPECT_EQ(Read("JWC_TEMP.TXT"), kSquare);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "VardoHatch.dat"));
+}
+
+TEST_F(ScriptTest, TextArgumentsKeepTheirBlanksAndMayBeEmpty) {
+  ASSERT_EQ(Run("show\nspacing  2.5\nangle\ncross-spacing x y\ncross-angle -45\nprint edits\n"), 0);
+  EXPECT_EQ(out_.str(), " 2.5||x y|-45\n");
+}
+
+TEST_F(ScriptTest, GesturesKeysAndWheelReachTheForm) {
+  ASSERT_EQ(Run("size 400 300\nshow\n"
+                "wheel down 200 150\nprint view\n"
+                "key PageDown\nprint view\n"
+                "pointer 500 10\nkey PageUp\nprint view\n"
+                "pointer 10 10\nkey Left shift\nkey Home\nprint view\n"
+                "press left+right 100 100\nmove 150 120\nrelease 200 150\nprint view\n"
+                "press middle 10 10\nmove 20 20\nrelease 20 20\n"
+                "esc down\nesc up\ncross on\ncross off\ncolour 3\nlinetype 20\n"
+                "key Delete\nkey Escape\n"),
+            0)
+      << err_.str();
+  std::istringstream lines(out_.str());
+  std::string zoomed, back, over_column, home, window;
+  std::getline(lines, zoomed);
+  std::getline(lines, back);
+  std::getline(lines, over_column);
+  std::getline(lines, home);
+  std::getline(lines, window);
+  EXPECT_TRUE(zoomed.ends_with(" " + FloatStrA(2.7 * 1.5))) << zoomed;
+  EXPECT_NE(zoomed, back);
+  EXPECT_EQ(over_column, back);  // a key over the control column is not the form's
+  EXPECT_EQ(home, FittedView(400, 300));
+  EXPECT_TRUE(window.ends_with(" " + FloatStrA(2.7 * 4))) << window;
+}
+
+TEST_F(ScriptTest, SizeAfterShowResizesThePaintBox) {
+  // The centre and the scale of the 400 x 300 fit stay; the window widens.
+  ASSERT_EQ(Run("size 400 300\nshow\nsize 600 300\nprint view\n"), 0);
+  const double s = 2.7;
+  EXPECT_EQ(out_.str(), FloatStrA(50 - 300 / s) + " " + FloatStrA(50 - 150 / s) + " " +
+                            FloatStrA(50 + 300 / s) + " " + FloatStrA(50 + 150 / s) + " " +
+                            FloatStrA(s) + "\n");
+}
+
+TEST_F(ScriptTest, ScreenshotWritesAPng) {
+  const std::filesystem::path png = dir_ / "shot.png";
+  ASSERT_EQ(Run("size 64 48\nshow\nscreenshot " + png.string() + "\n"), 0) << err_.str();
+  std::ifstream in(png, std::ios::binary);
+  std::string head(8, '\0');
+  in.read(head.data(), 8);
+  EXPECT_EQ(head, "\x89PNG\r\n\x1A\n");
+}
+
+TEST_F(ScriptTest, AScreenshotThatCannotBeWrittenNamesTheLine) {
+  EXPECT_EQ(Run("show\nscreenshot " + (dir_ / "no/such/dir/a.png").string() + "\n"), 2);
+  EXPECT_TRUE(err_.str().starts_with("vardo-script: line 2: cannot write ")) << err_.str();
+}
+
+TEST_F(ScriptTest, CrLfLinesAndAByteOrderMarkAreRead) {
+  ASSERT_EQ(Run("\xEF\xBB\xBFsize 400 300\r\nshow\r\nprint hat\r\n"), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "0 0\n");
+}
+
+struct BadLine {
+  const char* line;
+  const char* message;
+};
+
+class ScriptErrorTest : public ScriptTest, public ::testing::WithParamInterface<BadLine> {};
+
+TEST_P(ScriptErrorTest, NamesTheLineAndStops) {
+  const BadLine& c = GetParam();
+  EXPECT_EQ(Run(std::string("# first\nshow\n") + c.line + "\nprint hat\n"), 2);
+  EXPECT_EQ(err_.str(), std::string("vardo-script: line 3: ") + c.message + "\n");
+  EXPECT_EQ(out_.str(), "");
+  EXPECT_EQ(Read("JWC_TEMP.TXT"), kSquare);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScriptErrorTest,
+    ::testing::Values(
+        BadLine{"jump 1 2", "unknown command \"jump\""},
+        BadLine{"Show", "unknown command \"Show\""}, BadLine{"show now", "bad argument to show"},
+        BadLine{"size 0 10", "bad argument to size"},
+        BadLine{"size 10 8193", "bad argument to size"}, BadLine{"size 10", "bad argument to size"},
+        BadLine{"press up 1 2", "bad argument to press"},
+        BadLine{"press left+ 1 2", "bad argument to press"},
+        BadLine{"press left 1", "bad argument to press"},
+        BadLine{"click 1 x", "bad argument to click"},
+        BadLine{"move 1 2 3", "bad argument to move"},
+        BadLine{"release 1.5 2", "bad argument to release"},
+        BadLine{"pointer 99999999999 2", "bad argument to pointer"},
+        BadLine{"wheel sideways 1 2", "bad argument to wheel"},
+        BadLine{"key F1", "bad argument to key"}, BadLine{"key Home ctrl", "bad argument to key"},
+        BadLine{"esc maybe", "bad argument to esc"}, BadLine{"mono", "bad argument to mono"},
+        BadLine{"cross yes", "bad argument to cross"},
+        BadLine{"colour x", "bad argument to colour"},
+        BadLine{"linetype", "bad argument to linetype"}, BadLine{"run now", "bad argument to run"},
+        BadLine{"screenshot", "bad argument to screenshot"},
+        BadLine{"print", "bad argument to print"},
+        BadLine{"print nothing", "bad argument to print"}));
+
+}  // namespace
+}  // namespace vardo
