@@ -101,9 +101,10 @@ void Mark(Surface& s, const std::vector<TPoint>& seeds) {
 }
 
 // The stages before the hatch lines, on a copy of the picture.
-void MarkToEdges(Surface& work, const std::vector<TPoint>& seeds, PolyLines& PLN) {
+void MarkToEdges(Surface& work, const std::vector<TPoint>& seeds, PolyLines& PLN,
+                 MarkedPixels* marked = nullptr) {
   Mark(work, seeds);
-  ScanInterior(work, {});
+  ScanInterior(work, {}, marked);
   TraceEdges(work, PLN, {});
   ProcessEdges(PLN);
 }
@@ -476,8 +477,8 @@ const Plan& ThePlan() {
 // A whole run as the form makes it: marks, scan, tracing, edge processing, then two families
 // (45 and 135 degrees, 2 units apart); the first argument picks the clicks: 24 rooms (0) or 768
 // (1); the second the end correction: off (0), on with the outlines kept from the run before
-// as the form keeps them (1), on with the outlines made again for the cells the run reaches, as
-// the first run after the view changed makes them (2).
+// as the form keeps them (1), on with the outlines made again first, as the first run after the
+// view changed makes them when no thread made them while the rooms were clicked (2).
 void BM_PlanWholeRun(benchmark::State& state) {
   const Plan& plan = ThePlan();
   const std::vector<TPoint>& seeds = state.range(0) == 0 ? plan.block : plan.every_third;
@@ -496,11 +497,12 @@ void BM_PlanWholeRun(benchmark::State& state) {
     work = plan.picture;
     if (again) grid.Refresh(plan.doc, plan.index, plan.attr, shifted);
     state.ResumeTiming();
-    MarkToEdges(work, seeds, PLN);
+    MarkedPixels marked;
+    MarkToEdges(work, seeds, PLN, snap ? &marked : nullptr);
     std::optional<EndSnap> end_snap;
     if (snap) {
-      grid.Refresh(plan.doc, plan.index, plan.attr, plan.view, SnapReach(PLN));
-      end_snap.emplace(grid, 1.0);
+      grid.Refresh(plan.doc, plan.index, plan.attr, plan.view);
+      end_snap.emplace(grid, 1.0, &marked);
     }
     pieces = 0;
     for (const double degrees : {45.0, 135.0}) {
@@ -534,17 +536,21 @@ void BM_PlanEndSnap(benchmark::State& state) {
   const Plan& plan = ThePlan();
   Surface work = plan.picture;
   PolyLines PLN;
-  MarkToEdges(work, plan.every_third, PLN);
+  MarkedPixels marked;
+  MarkToEdges(work, plan.every_third, PLN, &marked);
   OutlineGrid grid;
-  grid.Refresh(plan.doc, plan.index, plan.attr, plan.view, SnapReach(PLN));
-  const EndSnap end_snap(grid, 1.0);
+  grid.Refresh(plan.doc, plan.index, plan.attr, plan.view);
+  const EndSnap end_snap(grid, 1.0, &marked);
   struct Family {
     double a;
-    std::vector<HatchPiece> pieces;
+    HatchLinePieces lines;
   };
   std::vector<Family> families;
   for (const double degrees : {45.0, 135.0}) {
     Family f{degrees / 180 * kPi, {}};
+    // The pieces come line by line: a piece off the line of the one before starts the next.
+    const double nx = -std::sin(f.a), ny = std::cos(f.a);
+    double across = NAN;
     HatchPass(plan.view, PLN,
               {.HatX = plan.every_third.back().X,
                .HatY = plan.every_third.back().Y,
@@ -553,23 +559,26 @@ void BM_PlanEndSnap(benchmark::State& state) {
                .W = kPlanWidth,
                .H = kPlanHeight},
               [&](double x1, double y1, double x2, double y2) {
-                f.pieces.push_back({{x1, y1}, {x2, y2}});
+                const double here = nx * x1 + ny * y1;
+                if (!(std::fabs(here - across) < 1e-6)) f.lines.StartLine();
+                across = here;
+                f.lines.pieces.push_back({{x1, y1}, {x2, y2}});
               },
               {});
     families.push_back(std::move(f));
   }
-  std::vector<HatchPiece> pieces;
+  HatchLinePieces lines;
   for (auto _ : state) {
     for (const Family& f : families) {
       state.PauseTiming();
-      pieces = f.pieces;
+      lines = f.lines;
       state.ResumeTiming();
-      end_snap.MovePieces(pieces, std::cos(f.a), std::sin(f.a));
-      benchmark::DoNotOptimize(pieces.data());
+      end_snap.MovePieces(lines, std::cos(f.a), std::sin(f.a));
+      benchmark::DoNotOptimize(lines.pieces.data());
     }
   }
-  state.counters["ends"] =
-      2.0 * static_cast<double>(families[0].pieces.size() + families[1].pieces.size());
+  state.counters["ends"] = 2.0 * static_cast<double>(families[0].lines.pieces.size() +
+                                                     families[1].lines.pieces.size());
 }
 BENCHMARK(BM_PlanEndSnap)->Unit(benchmark::kMillisecond);
 

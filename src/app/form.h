@@ -126,6 +126,9 @@ class TForm1 {
   // to pixel for pixel.
   bool PlainRedraw = false;
   PolyLines PLN;        // traced contours of the last run
+  // The pixels marked when the last run began, noted by its scan when "端点補正" is ticked: the
+  // end correction keeps only the parts of pieces that lie on them.
+  MarkedPixels Marked;
   FormTimings Timings;  // set by FormShow, ZoomAll and Redraw; read by the tools
 
   // Owned by the form, handed to whoever draws or converts coordinates.

@@ -79,7 +79,7 @@ void TForm1::Button3Click() {
   // The scan and the tracing let other handlers run; if one of them closed the window the
   // document is gone and the run ends with it.
   ShowStatusNow(u"ハッチを行う箇所をスキャン中です（[Esc]:中断）");
-  ScanInterior(window_.PaintBox(), services);
+  ScanInterior(window_.PaintBox(), services, hat_sn != 0 ? &Marked : nullptr);
   if (!JG) return;
   if (window_.EscapeHeld()) return AbortRun();
   ShowStatusNow(u"エッジをスキャン中です（[Esc]:中断）");
@@ -92,8 +92,8 @@ void TForm1::Button3Click() {
   // The index stands for the screen: the lines this run adds reach it with the next redraw.
   std::optional<EndSnap> snap;
   if (hat_sn != 0) {
-    snap.emplace(SnapOutlines.Ready(*JG, EntIndex, GraAttr, View, SnapReach(PLN)),
-                 JG->ScaleOf(JG->w_LGrp));
+    snap.emplace(SnapOutlines.Ready(*JG, EntIndex, GraAttr, View), JG->ScaleOf(JG->w_LGrp),
+                 &Marked);
   }
   const EndSnap* const end_snap = snap ? &*snap : nullptr;
   for (const bool cross : {false, true}) {

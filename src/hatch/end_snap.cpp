@@ -1,5 +1,6 @@
-// End correction of hatch pieces: crossings of a hatch line with the exact outlines of the
-// entities near each pixel end, the nearest one chosen, and the rules that keep a piece whole.
+// End correction of hatch pieces: the crossings of each hatch line with the exact outlines of the
+// entities along its pieces, the nearest one outwards from each pixel end, the cuts where a
+// piece runs through geometry, and the joining of pieces that come to cover one another.
 #include "hatch/end_snap.h"
 
 #include <algorithm>
@@ -21,8 +22,8 @@ constexpr double kPi = std::numbers::pi;
 // Crossings this close to a segment's ends (as a fraction of it) still lie on it, so that a
 // line through a corner finds the corner from either side.
 constexpr double kSegmentSlack = 1e-12;
-// How many ends a thread takes at a time.
-constexpr size_t kEndsARun = 2048;
+// How many lines a thread takes at a time.
+constexpr size_t kLinesARun = 16;
 // An arc's crossings this close to its end angles (radians) still lie on it.
 constexpr double kAngleSlack = 1e-12;
 
@@ -126,27 +127,44 @@ class CellWalk {
   double column_every_, row_every_;
 };
 
-}  // namespace
-
-PixelRect SnapReach(const PolyLines& PLN) {
-  PixelRect box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-  for (const TPolyLineField& line : PLN) {
-    for (const TPolyField& p : line.p) {
-      box = {std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x),
-             std::max(box.y1, p.y)};
-    }
-  }
-  if (box.x1 < box.x0) return {};
-  // A look ends within the travel of its end, and a pixel further for the rounding.
-  constexpr int kReach = static_cast<int>(kSnapTravelPixels) + 2;
-  const auto grown = [](int v, int by) {
-    return static_cast<int>(std::clamp(static_cast<long long>(v) + by,
-                                       static_cast<long long>(INT_MIN),
-                                       static_cast<long long>(INT_MAX)));
-  };
-  return {grown(box.x0, -kReach), grown(box.y0, -kReach), grown(box.x1, kReach),
-          grown(box.y1, kReach)};
+double SegmentDistance(const TGraph_Point* ends, const HatchPoint& p) {
+  const double vx = ends[1].x - ends[0].x, vy = ends[1].y - ends[0].y;
+  const double wx = p.x - ends[0].x, wy = p.y - ends[0].y;
+  const double length = vx * vx + vy * vy;
+  const double u = length > 0 ? std::clamp((wx * vx + wy * vy) / length, 0.0, 1.0) : 0;
+  return std::hypot(wx - u * vx, wy - u * vy);
 }
+
+// A point's distance from an arc of an ellipse: from its foot on the whole ellipse, found by
+// Newton's steps on the parameter from the point's own angle (close to it for a point near the
+// curve, the only distances that count here; elsewhere the answer is a distance to some point of
+// the curve, never less than the true one), when the foot lies on the arc, and from the arc's
+// ends.
+double CurveDistance(const OutlineGrid::Curve& e, const HatchPoint& p) {
+  const double ex = p.x - e.cx, ey = p.y - e.cy;
+  const double x = e.cos_tilt * ex + e.sin_tilt * ey, y = -e.sin_tilt * ex + e.cos_tilt * ey;
+  const double a = e.a, b = e.b;
+  const auto distance_at = [&](double t) {
+    return std::hypot(x - a * std::cos(t), y - b * std::sin(t));
+  };
+  // Half the square distance at t has the derivative (b^2 - a^2) sin t cos t + a x sin t -
+  // b y cos t.
+  double t = std::atan2(y / b, x / a);
+  for (int i = 0; i < 8; ++i) {
+    const double c = std::cos(t), sn = std::sin(t);
+    const double d1 = (b * b - a * a) * sn * c + a * x * sn - b * y * c;
+    const double d2 = (b * b - a * a) * (c * c - sn * sn) + a * x * c + b * y * sn;
+    if (!(d2 > 0)) break;
+    const double step = d1 / d2;
+    t -= step;
+    if (!(std::fabs(step) > 1e-15)) break;
+  }
+  double best = OnArc(e, t) ? distance_at(t) : INFINITY;
+  if (!e.full) best = std::min({best, distance_at(e.start), distance_at(e.start + e.sweep)});
+  return best;
+}
+
+}  // namespace
 
 void ForEachCrossing(const OutlineShape& shape, const HatchPoint& end, double dx, double dy,
                      const std::function<void(double t, double sine)>& visit) {
@@ -158,8 +176,27 @@ void ForEachCrossing(const OutlineShape& shape, const HatchPoint& end, double dx
   }
 }
 
-EndSnap::EndSnap(const OutlineGrid& grid, double file_scale)
-    : grid_(grid), view_(grid.View()), file_scale_(file_scale) {
+// One bound of a part of a piece: its place along the line, where it lies, and whether that is
+// on geometry (a crossing, whose sine and kind it keeps) rather than where the pixels put it.
+struct EndSnapBound {
+  double s = 0;
+  HatchPoint at;
+  bool exact = false;
+  double sine = 0;
+  bool curve = false;
+};
+
+struct EndSnap::LineWork {
+  struct Part {
+    EndSnapBound lo, hi;
+  };
+  std::vector<Crossing> inside;  // the crossings within the piece worked on
+  std::vector<Part> parts;       // the parts of the line's pieces kept, then joined
+  std::vector<Part> joined;
+};
+
+EndSnap::EndSnap(const OutlineGrid& grid, double file_scale, const MarkedPixels* marked)
+    : grid_(grid), view_(grid.View()), file_scale_(file_scale), marked_(marked) {
   const double scale = view_.ViewScale;
   pixel_ = scale > 0 && std::isfinite(scale) ? 1 / scale : 0;
   per_cell_ = grid.CellLength() > 0 ? 1 / grid.CellLength() : 0;
@@ -174,6 +211,32 @@ bool EndSnap::InsideView(double x, double y) const {
          y - view_.ViewYmin >= kClipTol && y - view_.ViewYmax <= -kClipTol;
 }
 
+bool EndSnap::MarkedAt(const HatchPoint& p) const {
+  return marked_->Blue(DrawToPixelX(view_, p.x), DrawToPixelY(view_, p.y));
+}
+
+bool EndSnap::ClearOfShapes(const HatchPoint& p, double limit) const {
+  const double u = (p.x - view_.ViewXmin) * per_cell_, v = (view_.ViewYmax - p.y) * per_cell_;
+  const double r = limit * per_cell_ + kOutlineCellSlack;
+  if (!(std::fabs(u) < 1e8 && std::fabs(v) < 1e8 && r < 1e8)) return false;
+  const int c0 = std::max(0, static_cast<int>(std::floor(u - r)));
+  const int c1 = std::min(grid_.Columns() - 1, static_cast<int>(std::floor(u + r)));
+  const int r0 = std::max(0, static_cast<int>(std::floor(v - r)));
+  const int r1 = std::min(grid_.Rows() - 1, static_cast<int>(std::floor(v + r)));
+  bool clear = true;
+  for (int row = r0; row <= r1 && clear; ++row) {
+    for (int column = c0; column <= c1 && clear; ++column) {
+      grid_.ForEachIn(
+          column, row,
+          [&](const TGraph_Point* ends) { clear = clear && !(SegmentDistance(ends, p) < limit); },
+          [&](const OutlineGrid::Curve& curve) {
+            clear = clear && !(CurveDistance(curve, p) < limit);
+          });
+    }
+  }
+  return clear;
+}
+
 EndSnap::Direction EndSnap::DirectionOf(double cos_a, double sin_a) const {
   Direction d;
   d.dx = cos_a;
@@ -186,135 +249,243 @@ EndSnap::Direction EndSnap::DirectionOf(double cos_a, double sin_a) const {
   return d;
 }
 
-void EndSnap::TestCell(int column, int row, Search& s) const {
+void EndSnap::Nearest::Offer(const Crossing& c, double from) {
+  const double away = std::fabs(c.s - from);
+  if (found) {
+    const double best = std::fabs(at.s - from);
+    if (away > best) return;
+    // At the same place, the one that counts more surely.
+    if (away == best && !(c.allowed - away * c.sine > at.allowed - best * at.sine)) return;
+  }
+  found = true;
+  at = c;
+}
+
+template <typename Wants, typename Visit>
+void EndSnap::TestCell(int column, int row, const HatchPoint& origin, const Direction& d,
+                       double lo, double hi, Wants&& wants, Visit&& visit) const {
   if (column < 0 || column >= grid_.Columns() || row < 0 || row >= grid_.Rows()) return;
-  const HatchPoint end = s.end;
-  const double dx = s.dx, dy = s.dy;
-  // Whether a crossing at t can be the best so far, before it is known to lie on the shape. Of
-  // two equally near, the one outward wins; at the same place, the one that counts more surely.
-  const auto wants = [&](double t) {
-    const double away = std::fabs(t);
-    if (!(away <= s.limit)) return false;
-    if (s.found && away == s.limit && t != s.t && t * s.outward <= 0) return false;
-    return InsideView(end.x + t * dx, end.y + t * dy);
-  };
-  double allowed = 0;
-  const auto visit = [&](double t, double sine) {
-    const double reach = std::fabs(t) * sine;
-    if (s.found && t == s.t && !(allowed - reach > s.allowed - s.reach)) return;
-    s.t = t;
-    s.reach = reach;
-    s.allowed = allowed;
-    s.limit = std::fabs(t);
-    s.found = true;
+  const double dx = d.dx, dy = d.dy;
+  // Asked before the sine and the tests of where a crossing lies on its shape are spent.
+  const auto wanted = [&](double s) {
+    return s >= lo && s <= hi && wants(s) && InsideView(origin.x + s * dx, origin.y + s * dy);
   };
   grid_.ForEachIn(
       column, row,
       [&](const TGraph_Point* ends) {
-        allowed = segment_allowed_;
-        SegmentCrossing(ends[0], ends[1], end, dx, dy, wants, visit);
+        SegmentCrossing(ends[0], ends[1], origin, dx, dy, wanted, [&](double s, double sine) {
+          visit(Crossing{s, sine, segment_allowed_, ends, nullptr});
+        });
       },
       [&](const OutlineGrid::Curve& curve) {
         // The line meets the curve, if at all, where it crosses the circle round the ellipse:
         // within radius of the point nearest the centre.
-        const double ex = curve.cx - end.x, ey = curve.cy - end.y;
+        const double ex = curve.cx - origin.x, ey = curve.cy - origin.y;
         const double radius = std::max(std::fabs(curve.a), std::fabs(curve.b));
         const double slack = 1e-9 * (radius + std::fabs(ex) + std::fabs(ey));
         if (!(std::fabs(ex * dy - ey * dx) <= radius + slack)) return;
         const double foot = ex * dx + ey * dy;
-        if (!(std::fabs(foot) - radius - slack <= s.limit)) return;
-        allowed = curve_allowed_ + curve.chord_gap;
-        EllipseCrossings(curve, end, dx, dy, wants, visit);
+        if (!(foot + radius + slack >= lo && foot - radius - slack <= hi)) return;
+        const double allowed = curve_allowed_ + curve.chord_gap;
+        EllipseCrossings(curve, origin, dx, dy, wanted, [&](double s, double sine) {
+          visit(Crossing{s, sine, allowed, nullptr, &curve});
+        });
       });
+}
+
+template <typename Reach, typename Cell>
+void EndSnap::Walk(const Direction& d, const HatchPoint& from, int side, Reach&& reach,
+                   Cell&& cell) const {
+  const double u = (from.x - view_.ViewXmin) * per_cell_, v = (view_.ViewYmax - from.y) * per_cell_;
+  // Pieces lie in the view: a walk from further off than the grid is across finds nothing it
+  // should (and might not fit the cells' numbers).
+  const double beyond = std::min(reach() * per_cell_, 1.0 * grid_.Columns() + grid_.Rows()) + 1;
+  if (!(u > -beyond && u < grid_.Columns() + beyond && v > -beyond && v < grid_.Rows() + beyond)) {
+    return;
+  }
+  const int column_step = side * d.column_step, row_step = side * d.row_step;
+  CellWalk walk(u, v, column_step, row_step, d.column_every, d.row_every);
+  const double slack = kOutlineCellSlack * grid_.CellLength();
+  const int columns = grid_.Columns(), rows = grid_.Rows();
+  for (;;) {
+    const int column = walk.Column(), row = walk.Row();
+    // A straight walk that is off the grid and not heading back onto it never returns.
+    if ((column < 0 && column_step <= 0) || (column >= columns && column_step >= 0) ||
+        (row < 0 && row_step <= 0) || (row >= rows && row_step >= 0)) {
+      break;
+    }
+    cell(column, row);
+    if (!(walk.Next() <= reach() + slack)) break;
+    walk.Step();
+  }
+}
+
+EndSnap::Nearest EndSnap::NearestOutward(const HatchPoint& origin, const Direction& d,
+                                         const HatchPoint& end, double s_end, int outward) const {
+  Nearest nearest;
+  double limit = INFINITY;  // how far from the end a crossing may still lie
+  const auto wants = [&](double s) {
+    const double away = (s - s_end) * outward;
+    return away >= 0 && away <= limit;
+  };
+  const auto visit = [&](const Crossing& c) {
+    nearest.Offer(c, s_end);
+    limit = std::fabs(nearest.at.s - s_end);
+  };
+  Walk(
+      d, end, outward, [&] { return limit; },
+      [&](int column, int row) {
+        const double lo = outward > 0 ? s_end : s_end - limit;
+        const double hi = outward > 0 ? s_end + limit : s_end;
+        TestCell(column, row, origin, d, lo, hi, wants, visit);
+      });
+  return nearest;
+}
+
+bool EndSnap::Bounds(const Crossing& c, const HatchPoint& end, double s_end) const {
+  const double along = std::fabs(c.s - s_end);
+  if (along <= kSnapTangentPixels * pixel_ && along * c.sine <= c.allowed) return true;
+  const double off = c.curve ? CurveDistance(*c.curve, end) : SegmentDistance(c.segment, end);
+  return off <= c.allowed;
 }
 
 bool EndSnap::MovedEnd(const HatchPoint& end, double cos_a, double sin_a, int outward,
                        HatchPoint& moved) const {
-  return MovedEnd(end, DirectionOf(cos_a, sin_a), outward, moved);
-}
-
-bool EndSnap::MovedEnd(const HatchPoint& end, const Direction& d, int outward,
-                       HatchPoint& moved) const {
   if (!(pixel_ > 0) || !std::isfinite(end.x) || !std::isfinite(end.y)) return false;
-  // The end's place on the grid; an end further than travel from every cell has nothing near.
-  const double u = (end.x - view_.ViewXmin) * per_cell_, v = (view_.ViewYmax - end.y) * per_cell_;
-  const double beyond = kSnapTravelPixels / kOutlineCellPixels + 1;
-  if (!(u > -beyond && u < grid_.Columns() + beyond && v > -beyond && v < grid_.Rows() + beyond)) {
-    return false;
-  }
-  // The cells along the line, nearest first, out from the end both ways, until the next cell
-  // lies further along than the nearest crossing found (or than travel).
-  CellWalk ahead(u, v, d.column_step, d.row_step, d.column_every, d.row_every);
-  CellWalk behind(u, v, -d.column_step, -d.row_step, d.column_every, d.row_every);
-  Search s{end, d.dx, d.dy, outward, kSnapTravelPixels * pixel_};
-  const double slack = kOutlineCellSlack * grid_.CellLength();
-  for (int column = ahead.Column(), row = ahead.Row();;) {
-    TestCell(column, row, s);
-    CellWalk& walk = ahead.Next() <= behind.Next() ? ahead : behind;
-    if (!(walk.Next() <= s.limit + slack)) break;
-    walk.Step();
-    column = walk.Column();
-    row = walk.Row();
-  }
-  if (!s.found || !(s.reach <= s.allowed)) return false;
-  moved = {end.x + s.t * d.dx, end.y + s.t * d.dy};
+  if (outward != 1 && outward != -1) return false;
+  const Direction d = DirectionOf(cos_a, sin_a);
+  const Nearest nearest = NearestOutward(end, d, end, 0, outward);
+  if (!nearest.found || !Bounds(nearest.at, end, 0)) return false;
+  moved = {end.x + nearest.at.s * d.dx, end.y + nearest.at.s * d.dy};
   return std::isfinite(moved.x) && std::isfinite(moved.y);
 }
 
-void EndSnap::MovePieces(std::vector<HatchPiece>& pieces, double cos_a, double sin_a) const {
-  const size_t ends = 2 * pieces.size();
-  const auto end_at = [&](size_t e) -> const HatchPoint& {
-    return e % 2 == 0 ? pieces[e / 2].p : pieces[e / 2].q;
+void EndSnap::CorrectLine(const HatchLinePieces& in, size_t k, const Direction& d,
+                          LineWork& work, HatchLinePieces& out) const {
+  const size_t begin = in.first[k];
+  const size_t end = k + 1 < in.first.size() ? in.first[k + 1] : in.pieces.size();
+  out.StartLine();
+  if (begin >= end) return;
+  // Every crossing of the line is placed from one origin, so that the pieces that meet the
+  // same shape place it at exactly the same point.
+  const HatchPoint origin = in.pieces[begin].p;
+  const auto along = [&](const HatchPoint& a) {
+    return (a.x - origin.x) * d.dx + (a.y - origin.y) * d.dy;
   };
-  // The ends in the order of their cells.
-  const int columns = std::max(grid_.Columns(), 1), rows = std::max(grid_.Rows(), 1);
-  const size_t keys = std::max<size_t>(grid_.CellCount(), 1);
-  std::vector<uint32_t> key(ends);
-  std::vector<uint32_t> start(keys + 1, 0);
-  for (size_t e = 0; e < ends; ++e) {
-    const HatchPoint& at = end_at(e);
-    const double u = (at.x - view_.ViewXmin) * per_cell_, v = (view_.ViewYmax - at.y) * per_cell_;
-    // Ends off the grid (or not numbers) are worked through with the nearest cell's.
-    const int c = std::isfinite(u) ? static_cast<int>(std::clamp(u, 0.0, columns - 1.0)) : 0;
-    const int r = std::isfinite(v) ? static_cast<int>(std::clamp(v, 0.0, rows - 1.0)) : 0;
-    key[e] = grid_.Columns() > 0 ? static_cast<uint32_t>(grid_.Cell(c, r)) : 0;
-    ++start[key[e] + 1];
-  }
-  for (size_t k = 0; k < keys; ++k)
-    start[k + 1] += start[k];
-  // Each end copied to where it is worked through, with the side away from its piece (0 for
-  // a piece that runs nowhere along its line, whose ends stay), so that the threads read the
-  // ends one after another.
-  struct Sorted {
-    HatchPoint at;
-    uint32_t end = 0;
-    int outward = 0;
+  const auto bound_at = [&](const Crossing& c) {
+    return EndSnapBound{c.s, {origin.x + c.s * d.dx, origin.y + c.s * d.dy}, true, c.sine,
+                        c.curve != nullptr};
   };
-  std::vector<Sorted> order(ends);
-  for (size_t e = 0; e < ends; ++e) {
-    const HatchPiece& piece = pieces[e / 2];
-    const double along = (piece.q.x - piece.p.x) * cos_a + (piece.q.y - piece.p.y) * sin_a;
-    const int forward = along > 0 ? 1 : along < 0 ? -1 : 0;
-    order[start[key[e]]++] = {end_at(e), static_cast<uint32_t>(e), e % 2 == 0 ? -forward : forward};
-  }
-
-  // Each end's crossing, kept in the order worked through so that each thread writes its own
-  // stretch. The ends are handed out in runs to as many threads as the machine has, which take
-  // the next run as they finish one.
-  std::vector<HatchPoint> moved(ends);
-  std::vector<uint8_t> found(ends, 0);
-  std::atomic<size_t> next{0};
-  const Direction direction = DirectionOf(cos_a, sin_a);
-  const auto work = [&] {
-    for (size_t from; (from = next.fetch_add(kEndsARun)) < ends;) {
-      for (size_t k = from; k < std::min(from + kEndsARun, ends); ++k) {
-        const Sorted& s = order[k];
-        if (s.outward != 0) found[k] = MovedEnd(s.at, direction, s.outward, moved[k]);
+  work.parts.clear();
+  for (size_t i = begin; i < end; ++i) {
+    const HatchPiece& piece = in.pieces[i];
+    const double sp = along(piece.p), sq = along(piece.q);
+    if (!(pixel_ > 0) || !(sq > sp) || !std::isfinite(sq - sp) || !std::isfinite(origin.x) ||
+        !std::isfinite(origin.y)) {
+      out.pieces.push_back(piece);  // nothing to go by: as the pixels found it
+      continue;
+    }
+    EndSnapBound lo{sp, piece.p}, hi{sq, piece.q};
+    const Nearest behind = NearestOutward(origin, d, piece.p, sp, -1);
+    if (behind.found && Bounds(behind.at, piece.p, sp)) lo = bound_at(behind.at);
+    // One look from p through the piece and on past q: every crossing inside, and the nearest
+    // beyond q.
+    work.inside.clear();
+    Nearest ahead;
+    double beyond = INFINITY;
+    Walk(
+        d, piece.p, 1, [&] { return beyond - sp; },
+        [&](int column, int row) {
+          TestCell(
+              column, row, origin, d, sp, beyond, [&](double s) { return s > sp && s <= beyond; },
+              [&](const Crossing& c) {
+                if (c.s < sq) {
+                  work.inside.push_back(c);
+                } else {
+                  ahead.Offer(c, sq);
+                  beyond = ahead.at.s;
+                }
+              });
+        });
+    if (ahead.found && Bounds(ahead.at, piece.q, sq)) hi = bound_at(ahead.at);
+    // A shape filed in several cells is met in each.
+    std::sort(work.inside.begin(), work.inside.end(),
+              [](const Crossing& a, const Crossing& b) { return a.s < b.s; });
+    work.inside.erase(std::unique(work.inside.begin(), work.inside.end(),
+                                  [](const Crossing& a, const Crossing& b) { return a.s == b.s; }),
+                      work.inside.end());
+    const size_t cuts = work.inside.size();
+    for (size_t j = 0; j <= cuts; ++j) {
+      const EndSnapBound a = j == 0 ? lo : bound_at(work.inside[j - 1]);
+      const EndSnapBound b = j == cuts ? hi : bound_at(work.inside[j]);
+      // What the pixels found of this part, and whether it lies on the marked side.
+      const double from = std::max(a.s, sp), to = std::min(b.s, sq);
+      if (cuts > 0 && !(to - from >= kSnapOvershootPixels * pixel_)) continue;
+      if (j > 0 && j < cuts) {
+        const auto depth = [](const EndSnapBound& e) { return e.sine * (e.curve ? 0.5 : 1); };
+        if (!(0.5 * (b.s - a.s) * std::min(depth(a), depth(b)) >= kSnapClearPixels * pixel_)) {
+          continue;
+        }
       }
+      if (marked_) {
+        const auto at = [&](double s) {
+          return HatchPoint{origin.x + s * d.dx, origin.y + s * d.dy};
+        };
+        const double found = (from + to) / 2, whole = (a.s + b.s) / 2;
+        if (!MarkedAt(at(found))) continue;
+        // A part that reaches far beyond what the pixels found (a fragment at the edge of an
+        // island whose ends moved onto its far side) must not have its own middle plainly off
+        // the marked pixels.
+        if (std::fabs(whole - found) >= pixel_ && !MarkedAt(at(whole)) &&
+            ClearOfShapes(at(whole), kSnapClearPixels * pixel_)) {
+          continue;
+        }
+      }
+      work.parts.push_back({a, b});
+    }
+  }
+  // Parts that overlap, or touch where no geometry divides them, are one piece.
+  std::sort(work.parts.begin(), work.parts.end(),
+            [](const LineWork::Part& a, const LineWork::Part& b) { return a.lo.s < b.lo.s; });
+  work.joined.clear();
+  for (const LineWork::Part& part : work.parts) {
+    if (!work.joined.empty()) {
+      LineWork::Part& last = work.joined.back();
+      const bool divided = part.lo.exact && last.hi.exact;
+      if (part.lo.s < last.hi.s || (part.lo.s == last.hi.s && !divided)) {
+        if (part.hi.s > last.hi.s) last.hi = part.hi;
+        continue;
+      }
+    }
+    work.joined.push_back(part);
+  }
+  const double f = file_scale_;
+  for (const LineWork::Part& part : work.joined) {
+    const HatchPoint& p = part.lo.at;
+    const HatchPoint& q = part.hi.at;
+    if (!(Distance(p.x, p.y, q.x, q.y) > kShortestHatchPiece)) continue;
+    if (TJGdata::DegenerateLine(p.x * f, p.y * f, q.x * f, q.y * f)) continue;
+    out.pieces.push_back({p, q});
+  }
+}
+
+void EndSnap::MovePieces(HatchLinePieces& lines, double cos_a, double sin_a) const {
+  const size_t count = lines.first.size();
+  const size_t runs = (count + kLinesARun - 1) / kLinesARun;
+  const Direction direction = DirectionOf(cos_a, sin_a);
+  // The lines are handed out in runs to as many threads as the machine has, which take the
+  // next run as they finish one; each run's pieces are kept apart and joined in order after.
+  std::vector<HatchLinePieces> done(runs);
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    LineWork scratch;
+    for (size_t run; (run = next.fetch_add(1)) < runs;) {
+      for (size_t k = run * kLinesARun; k < std::min(count, (run + 1) * kLinesARun); ++k)
+        CorrectLine(lines, k, direction, scratch, done[run]);
     }
   };
   std::vector<std::thread> helpers;
-  const size_t threads = std::min(static_cast<size_t>(DrawThreads()), ends / kEndsARun + 1);
+  const size_t threads = std::min(static_cast<size_t>(DrawThreads()), runs);
   for (size_t t = 1; t < threads; ++t) {
     try {
       helpers.emplace_back(work);
@@ -326,23 +497,12 @@ void EndSnap::MovePieces(std::vector<HatchPiece>& pieces, double cos_a, double s
   for (std::thread& t : helpers)
     t.join();
 
-  // Where each end was worked through.
-  std::vector<uint32_t>& place = key;
-  for (size_t k = 0; k < ends; ++k)
-    place[order[k].end] = static_cast<uint32_t>(k);
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    HatchPiece& piece = pieces[i];
-    const uint32_t kp = place[2 * i], kq = place[2 * i + 1];
-    if (!found[kp] && !found[kq]) continue;
-    const HatchPoint p2 = found[kp] ? moved[kp] : piece.p;
-    const HatchPoint q2 = found[kq] ? moved[kq] : piece.q;
-    const double before = (piece.q.x - piece.p.x) * cos_a + (piece.q.y - piece.p.y) * sin_a;
-    const double after = (q2.x - p2.x) * cos_a + (q2.y - p2.y) * sin_a;
-    if (!(after * before > 0)) continue;
-    if (!(Distance(p2.x, p2.y, q2.x, q2.y) > kShortestHatchPiece)) continue;
-    const double s = file_scale_;
-    if (TJGdata::DegenerateLine(p2.x * s, p2.y * s, q2.x * s, q2.y * s)) continue;
-    piece = {p2, q2};
+  lines.Clear();
+  for (const HatchLinePieces& run : done) {
+    const uint32_t offset = static_cast<uint32_t>(lines.pieces.size());
+    for (const uint32_t first : run.first)
+      lines.first.push_back(first + offset);
+    lines.pieces.insert(lines.pieces.end(), run.pieces.begin(), run.pieces.end());
   }
 }
 

@@ -1,5 +1,7 @@
-// End correction: hatch pieces found on the screen's pixels get their ends moved, along their
-// own hatch line, onto the exact crossings with the drawing's lines and curves that bound them.
+// End correction: the pieces of each hatch line found on the screen's pixels, corrected together
+// along their line: ends moved onto the exact crossings with the drawing's lines and curves that
+// bound them, pieces cut where they run through that geometry, and pieces that come to cover one
+// another joined.
 #pragma once
 
 #include <cmath>
@@ -24,41 +26,76 @@ inline constexpr double kSnapReachPixels = 2;
 // pixel more.
 inline constexpr double kSnapCurveReachPixels = 1;
 
-// How far along its hatch line an end may move, in pixels: lines that meet the hatch at a
-// shallow angle lie further from the pixel end along it than across it.
-inline constexpr double kSnapTravelPixels = 24;
+// Within this many pixels along its hatch line, an end is bounded by a shape whose line (or a
+// curve whose tangent at the crossing) passes near enough, which holds at corners where the
+// pixels cut across; further along, only by one that itself passes near enough (the wall a
+// hatch line meets at a shallow angle, far along from where the pixels stopped it).
+inline constexpr double kSnapTangentPixels = 24;
 
-// The pixels the ends of pieces cut from the contours PLN, and the looks along their lines, can
-// reach: the contours' box grown by the travel.
-PixelRect SnapReach(const PolyLines& PLN);
+// A piece that runs through the drawing's geometry is cut there. A part it keeps must hold at
+// least this much (in pixels, along the line) of the piece as the pixels found it: less is the
+// pixels' overshoot past the line that bounds the piece.
+inline constexpr double kSnapOvershootPixels = 1;
+
+// A point this far (in pixels) from every shape lies on a pixel the shapes did not draw, which
+// tells whether it was marked; nearer, the shapes' own pixels may hide that. A stretch of a
+// piece between two crossings inside it whose middle lies nearer than this to the shapes it
+// crosses is a sliver of an island's tangent or tip, and is never kept.
+inline constexpr double kSnapClearPixels = 1.5;
 
 // Calls visit(t, sine) for every crossing of the line end + t (dx, dy) (a unit direction) with
 // the shape: t, and the sine of the angle between the line and the shape there.
 void ForEachCrossing(const OutlineShape& shape, const HatchPoint& end, double dx, double dy,
                      const std::function<void(double t, double sine)>& visit);
 
+// The pieces of the hatch lines of one direction, line by line: line k holds pieces[first[k]]
+// up to the next line's first (the last line up to the end), each running from p to q along
+// the direction, in order along it.
+struct HatchLinePieces {
+  std::vector<HatchPiece> pieces;
+  std::vector<uint32_t> first;
+
+  void StartLine() { first.push_back(static_cast<uint32_t>(pieces.size())); }
+  void Clear() {
+    pieces.clear();
+    first.clear();
+  }
+};
+
 // One run's end correction, over the outlines of a grid brought up to date for the screen the
-// run works on: what the screen shows, not the hatch being laid.
+// run works on (what the screen shows, not the hatch being laid), and the pixels the run found
+// marked.
 class EndSnap {
  public:
   // Pieces go into the document multiplied by file_scale, which decides when a piece becomes
-  // degenerate there.
-  EndSnap(const OutlineGrid& grid, double file_scale);
+  // degenerate there. Without marked pixels every part of a piece the geometry leaves counts
+  // as marked.
+  EndSnap(const OutlineGrid& grid, double file_scale, const MarkedPixels* marked = nullptr);
 
-  // Moves each end of every piece, which lies on a hatch line of direction (cos_a, sin_a),
-  // onto the crossing of that line with black drawing geometry nearest to it, when that
-  // crossing lies inside the view, within kSnapTravelPixels along the line, and its geometry
-  // passes within kSnapReachPixels of the end (curves kSnapCurveReachPixels and their chords'
-  // gap further); an end with no such crossing stays. When a moved piece would turn round or
-  // become degenerate (at most kShortestHatchPiece long, or dropped by A_Line once scaled) both
-  // its ends stay. The ends are worked through cell by cell, so that neighbours share what
-  // they read.
-  void MovePieces(std::vector<HatchPiece>& pieces, double cos_a, double sin_a) const;
+  // Corrects the pieces of every line, each line's pieces together:
+  // - each end moves outwards (away from its piece) onto the nearest crossing of its line with
+  //   black drawing geometry on that side, when that crossing lies inside the view and its
+  //   geometry passes within kSnapReachPixels of the end (curves kSnapCurveReachPixels and
+  //   their chords' gap further; see kSnapTangentPixels); otherwise it stays;
+  // - a piece whose span crosses geometry is cut at every crossing, and only its parts on the
+  //   marked side are kept: a part holding less than kSnapOvershootPixels of the piece, a
+  //   sliver (kSnapClearPixels) between two crossings, a part whose stretch of the piece has
+  //   its middle on a pixel that was not marked, and one whose own middle lies on such a pixel
+  //   clear of the shapes are dropped;
+  // - parts of one line that overlap, or touch where no geometry divides them, become one
+  //   piece; parts that are degenerate (at most kShortestHatchPiece long, or dropped by A_Line
+  //   once scaled) are dropped.
+  // So no piece crosses the geometry, no two pieces of a line overlap, and two touch only on a
+  // line or curve that divides them. Ends that stay keep their exact pixel positions.
+  void MovePieces(HatchLinePieces& lines, double cos_a, double sin_a) const;
 
-  // The crossing one end moves to; outward is +1 or -1, the side (along the direction) away
-  // from its piece, which wins when two crossings lie equally near. False when none qualifies.
+  // The crossing one end moves to, as MovePieces moves it: the nearest on its outward side
+  // (outward +1 or -1 along the direction). False when none qualifies.
   bool MovedEnd(const HatchPoint& end, double cos_a, double sin_a, int outward,
                 HatchPoint& moved) const;
+
+  // Scratch one thread reuses from line to line.
+  struct LineWork;
 
  private:
   // What every end worked through along one direction shares: the direction and how far apart
@@ -68,26 +105,51 @@ class EndSnap {
     int column_step = 0, row_step = 0;
     double column_every = 0, row_every = 0;
   };
-  // One end's look along its line, and the nearest crossing found so far.
-  struct Search {
-    HatchPoint end;
-    double dx = 1, dy = 0;
-    int outward = 1;
-    double limit = 0;  // how far along a crossing may lie and still count: travel, then |t|
-    bool found = false;
-    double t = 0;        // the crossing's position along the line from the end
-    double reach = 0;    // how far its geometry passes from the end
-    double allowed = 0;  // how far it may pass and still count
+  // A crossing of a hatch line with a shape: its place s along the line from the line's
+  // origin, the sine of the angle between them, how far the shape may pass from an end and
+  // still bound it, and the shape: a segment's two ends, or a curve.
+  struct Crossing {
+    double s = 0, sine = 0, allowed = 0;
+    const TGraph_Point* segment = nullptr;
+    const OutlineGrid::Curve* curve = nullptr;
   };
+  // The nearest crossing on one side of an end, while the look goes on.
+  struct Nearest {
+    bool found = false;
+    Crossing at;
+    void Offer(const Crossing& c, double from);
+  };
+
   Direction DirectionOf(double cos_a, double sin_a) const;
-  bool MovedEnd(const HatchPoint& end, const Direction& d, int outward, HatchPoint& moved) const;
-  // Tests the shapes of one cell, keeping in s the crossing nearest the end within its limit.
-  void TestCell(int column, int row, Search& s) const;
+  // Calls visit(c) for every crossing of the line origin + s (dx, dy) with the shapes of the
+  // cell (column, row) at s from lo to hi inside the view, after wants(s) has accepted it.
+  template <typename Wants, typename Visit>
+  void TestCell(int column, int row, const HatchPoint& origin, const Direction& d, double lo,
+                double hi, Wants&& wants, Visit&& visit) const;
+  // Walks the cells the line crosses from the point from outwards on side (+1 along the
+  // direction, -1 against it), nearest first, testing each, until the next cell lies beyond
+  // reach() (a distance from from, which may shrink as crossings are found) or off the grid.
+  template <typename Reach, typename Cell>
+  void Walk(const Direction& d, const HatchPoint& from, int side, Reach&& reach,
+            Cell&& cell) const;
+  // The nearest crossing on the outward side of the end at s_end (its position from origin).
+  Nearest NearestOutward(const HatchPoint& origin, const Direction& d, const HatchPoint& end,
+                         double s_end, int outward) const;
+  // Whether the crossing bounds the end (at s_end along the line): its geometry passes near
+  // enough.
+  bool Bounds(const Crossing& c, const HatchPoint& end, double s_end) const;
+  // The corrected pieces of line k of in, appended to out.
+  void CorrectLine(const HatchLinePieces& in, size_t k, const Direction& d, LineWork& work,
+                   HatchLinePieces& out) const;
+  bool MarkedAt(const HatchPoint& p) const;
+  // Whether no shape passes nearer to p than limit.
+  bool ClearOfShapes(const HatchPoint& p, double limit) const;
   bool InsideView(double x, double y) const;
 
   const OutlineGrid& grid_;
   const ViewState& view_;
   double file_scale_;
+  const MarkedPixels* marked_;
   double pixel_ = 0;                                // one pixel in drawing units
   double per_cell_ = 0;                             // cells a drawing unit
   double segment_allowed_ = 0, curve_allowed_ = 0;  // how far geometry may pass from an end

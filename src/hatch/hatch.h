@@ -66,12 +66,24 @@ void MarkRegion(Canvas& canvas, int x, int y);
 
 // ---- Edge scan and contour tracing -----------------------------------------------------------
 
+// Which pixels were marked (blue) when a run began, before the scan erased the interiors: the
+// end correction asks it on which side of the drawing's lines a stretch of hatch lies.
+struct MarkedPixels {
+  int width = 0, height = 0;
+  std::vector<uint8_t> blue;  // row by row, 1 where the pixel was blue
+  bool Blue(int x, int y) const {
+    return x >= 0 && y >= 0 && x < width && y < height &&
+           blue[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] != 0;
+  }
+};
+
 // Erases to white every pixel whose four edge neighbours all have its colour, judged on the
 // picture as it was when the scan began (outside counts as white), so every uniformly coloured
 // area keeps only its one-pixel outline. Esc is polled before each row (held: beep, end) and
 // every few hundred pixels within a row (held: the rest of the row is left as it is); pending
-// messages run once per row. True when Esc ended the scan.
-bool ScanInterior(Surface& screen, const HatchServices& services);
+// messages run once per row. With marked, it also notes which pixels were blue before the scan
+// (the rows it reached). True when Esc ended the scan.
+bool ScanInterior(Surface& screen, const HatchServices& services, MarkedPixels* marked = nullptr);
 
 // Rebuilds PLN from the blue pixels: one contour per chain, each traced pixel turned red. Esc is
 // polled before each contour (held: beep, stop; the contours so far stay). True when Esc ended

@@ -167,27 +167,31 @@ void SortAlong(std::vector<HatchPoint>& crossings, std::vector<double>& keys, do
   SortByKeys(crossings, keys);
 }
 
-// How many pieces wait for their ends to be corrected together.
+// How many pieces (of whole lines) wait to be corrected together.
 constexpr size_t kSnapBatch = size_t{1} << 15;
 
 // Reused between the lines of a pass.
 struct LineWork {
   std::vector<HatchPoint> crossings;
   std::vector<double> keys;
-  std::vector<HatchPiece> waiting;  // pieces cut, their ends not yet corrected
+  HatchLinePieces waiting;  // whole lines cut, their pieces not yet corrected
 };
 
-// Corrects the ends of the waiting pieces and hands them over in the order they were cut.
-void HandOver(LineWork& work, const EndSnap& snap, const Trig& trig, const AddLineFn& add_line) {
+// Corrects the waiting lines' pieces and hands them over line by line, each line's in order
+// along it; lines counts them.
+void HandOver(LineWork& work, const EndSnap& snap, const Trig& trig, const AddLineFn& add_line,
+              int& lines) {
   snap.MovePieces(work.waiting, trig.cos_a, trig.sin_a);
+  lines += static_cast<int>(work.waiting.pieces.size());
   if (add_line) {
-    for (const HatchPiece& piece : work.waiting)
+    for (const HatchPiece& piece : work.waiting.pieces)
       add_line(piece.p.x, piece.p.y, piece.q.x, piece.q.y);
   }
-  work.waiting.clear();
+  work.waiting.Clear();
 }
 
-// The pieces of one line; lines counts what went to add_line (or waits for it, with snap).
+// The pieces of one line; lines counts what went to add_line. With snap the line's pieces wait
+// to be corrected with those of other lines.
 int CutLine(const ViewEdges& edges, const HatchContours& contours, const HatchProbe& probe,
             const Trig& trig, const AddLineFn& add_line, const EndSnap* snap, LineWork& work,
             int& lines) {
@@ -196,16 +200,20 @@ int CutLine(const ViewEdges& edges, const HatchContours& contours, const HatchPr
   contours.Crossings(probe, work.crossings);
   SortAlong(work.crossings, work.keys, probe.x, probe.y, trig.cos_a, trig.sin_a);
   const std::vector<HatchPoint>& c = work.crossings;
+  const size_t waiting = work.waiting.pieces.size();
   int pairs = 0;
   for (size_t i = 0; i + 1 < c.size(); i += 2, ++pairs) {
     if (!(Distance(c[i].x, c[i].y, c[i + 1].x, c[i + 1].y) > kShortestPiece)) continue;
-    ++lines;
     if (!snap) {
+      ++lines;
       if (add_line) add_line(c[i].x, c[i].y, c[i + 1].x, c[i + 1].y);
       continue;
     }
-    work.waiting.push_back({c[i], c[i + 1]});
-    if (work.waiting.size() >= kSnapBatch) HandOver(work, *snap, trig, add_line);
+    if (work.waiting.pieces.size() == waiting) work.waiting.StartLine();
+    work.waiting.pieces.push_back({c[i], c[i + 1]});
+  }
+  if (snap && work.waiting.pieces.size() >= kSnapBatch) {
+    HandOver(work, *snap, trig, add_line, lines);
   }
   return pairs;
 }
@@ -465,7 +473,9 @@ HatchPassResult HatchPass(const ViewState& view, const PolyLines& PLN, const Hat
     }
   };
   lay();
-  if (in.snap && !work.waiting.empty()) HandOver(work, *in.snap, trig, add_line);
+  if (in.snap && !work.waiting.pieces.empty()) {
+    HandOver(work, *in.snap, trig, add_line, result.lines);
+  }
   return result;
 }
 

@@ -61,28 +61,17 @@ OutlineGrid::Curve OutlineGrid::CurveOf(const OutlineShape& s) {
 
 void OutlineGrid::Refresh(const TJGdata& doc, const EntityIndex& index, const TgraAttribute& attr,
                           const ViewState& view, const std::atomic<bool>* stop) {
-  Refresh(doc, index, attr, view, {0, 0, view.ViewWidth - 1, view.ViewHeight - 1}, stop);
-}
-
-void OutlineGrid::Refresh(const TJGdata& doc, const EntityIndex& index, const TgraAttribute& attr,
-                          const ViewState& view, const PixelRect& near,
-                          const std::atomic<bool>* stop) {
   stop_ = stop;
   const auto bring_up_to_date = [&] {
     if (doc_ != &doc || index_ != &index || !SameWindow(view_, view) || !(attr_ == attr)) {
-      return Rebuild(doc, index, attr, view, near, false);
+      return Rebuild(doc, index, attr, view);
     }
     bool changed = false;
     for (int t = 0; t < kEntityTables; ++t) {
       const EntityTable table = static_cast<EntityTable>(t);
       const size_t kept = index.KeptSince(table, mark_, sizes_[t]);
-      if (kept < base_sizes_[t]) return Rebuild(doc, index, attr, view, near, true);
+      if (kept < base_sizes_[t]) return Rebuild(doc, index, attr, view);
       if (kept != sizes_[t] || index.Seen(table) != sizes_[t]) changed = true;
-    }
-    const CellRange need = CellsNear(near);
-    if (need.column0 < cover_.column0 || need.column1 > cover_.column1 || need.row0 < cover_.row0 ||
-        need.row1 > cover_.row1) {
-      return Rebuild(doc, index, attr, view, near, true);
     }
     mark_ = index.Mark();
     if (changed) TakeAppended(doc, index);
@@ -97,7 +86,6 @@ void OutlineGrid::Forget() {
   doc_ = nullptr;
   index_ = nullptr;
   columns_ = rows_ = 0;
-  cover_ = {};
   ends_.clear();
   curves_.clear();
   base_.Clear();
@@ -105,26 +93,13 @@ void OutlineGrid::Forget() {
   extra_from_ = {};
 }
 
-OutlineGrid::CellRange OutlineGrid::CellsNear(const PixelRect& near) const {
-  // Cell k holds the pixels k n to k n + n - 1 of its row or column, n = kOutlineCellPixels.
-  const auto cell = [](int pixel) {
-    return pixel >= 0 ? pixel / kOutlineCellPixels : -((-pixel - 1) / kOutlineCellPixels) - 1;
-  };
-  if (near.x1 < near.x0 || near.y1 < near.y0) return {};
-  return {std::max(cell(near.x0), 0), std::max(cell(near.y0), 0),
-          std::min(cell(near.x1) + 1, columns_), std::min(cell(near.y1) + 1, rows_)};
-}
-
-DrawRect OutlineGrid::CoverRect(int grow) const {
-  return {view_.ViewXmin + (cover_.column0 - grow) * cell_,
-          view_.ViewYmax - (cover_.row1 + grow) * cell_,
-          view_.ViewXmin + (cover_.column1 + grow) * cell_,
-          view_.ViewYmax - (cover_.row0 - grow) * cell_};
+DrawRect OutlineGrid::CellsRect(int grow) const {
+  return {view_.ViewXmin - grow * cell_, view_.ViewYmax - (rows_ + grow) * cell_,
+          view_.ViewXmin + (columns_ + grow) * cell_, view_.ViewYmax + grow * cell_};
 }
 
 void OutlineGrid::Rebuild(const TJGdata& doc, const EntityIndex& index, const TgraAttribute& attr,
-                          const ViewState& view, const PixelRect& near, bool widen) {
-  const CellRange before = cover_;
+                          const ViewState& view) {
   doc_ = &doc;
   index_ = &index;
   attr_ = attr;
@@ -137,7 +112,6 @@ void OutlineGrid::Rebuild(const TJGdata& doc, const EntityIndex& index, const Tg
   base_.Clear();
   extra_.Clear();
   extra_from_ = {};
-  cover_ = {};
   cell_ = kOutlineCellPixels / view.ViewScale;
   if (!(cell_ > 0) || !std::isfinite(cell_) || view.ViewWidth <= 0 || view.ViewHeight <= 0 ||
       !std::isfinite(view.ViewXmin) || !std::isfinite(view.ViewYmax)) {
@@ -146,32 +120,21 @@ void OutlineGrid::Rebuild(const TJGdata& doc, const EntityIndex& index, const Tg
   }
   columns_ = (view.ViewWidth + kOutlineCellPixels - 1) / kOutlineCellPixels;
   rows_ = (view.ViewHeight + kOutlineCellPixels - 1) / kOutlineCellPixels;
-  // The cells asked for, with those the grid held before in the same view.
-  cover_ = CellsNear(near);
-  if (widen && before.column0 < before.column1 && before.row0 < before.row1) {
-    cover_ = {std::min(cover_.column0, before.column0), std::min(cover_.row0, before.row0),
-              std::max(cover_.column1, before.column1), std::max(cover_.row1, before.row1)};
-  }
-  if (cover_.column0 >= cover_.column1 || cover_.row0 >= cover_.row1) {
-    cover_ = {};
-  } else {
-    // Every entity that can draw into the cells covered: its box meets theirs, grown by what
-    // the pixels may add.
-    const DrawRect covered = CoverRect(0);
-    const double margin = kEntityMarginPixels / view.ViewScale;
-    EntitySet found;
-    index.Query({covered.xmin - margin, covered.ymin - margin, covered.xmax + margin,
-                 covered.ymax + margin},
-                found);
-    size_t taken = 0;
-    for (int t = 0; t < kEntityTables; ++t) {
-      const EntityTable table = static_cast<EntityTable>(t);
-      const bool all = found.ForEach(table, [&](size_t i) {
-        Take(doc, table, i);
-        return !Stopping(++taken);
-      });
-      if (!all) return;
-    }
+  // Every entity that can draw into the cells: its box meets theirs, grown by what the pixels
+  // may add.
+  const DrawRect cells = CellsRect(0);
+  const double margin = kEntityMarginPixels / view.ViewScale;
+  EntitySet found;
+  index.Query({cells.xmin - margin, cells.ymin - margin, cells.xmax + margin, cells.ymax + margin},
+              found);
+  size_t taken = 0;
+  for (int t = 0; t < kEntityTables; ++t) {
+    const EntityTable table = static_cast<EntityTable>(t);
+    const bool all = found.ForEach(table, [&](size_t i) {
+      Take(doc, table, i);
+      return !Stopping(++taken);
+    });
+    if (!all) return;
   }
   File({}, base_);
   extra_from_ = {ends_.size(), curves_.size()};
@@ -196,8 +159,8 @@ void OutlineGrid::TakeAppended(const TJGdata& doc, const EntityIndex& index) {
 
 void OutlineGrid::Take(const TJGdata& doc, EntityTable table, size_t index) {
   if (columns_ <= 0) return;
-  // What the cells the grid covers can hold.
-  const DrawRect grid = CoverRect(0);
+  // What the cells can hold.
+  const DrawRect grid = CellsRect(0);
   made_.clear();
   AppendBlackOutline(doc, attr_, view_, table, index, made_);
   for (const OutlineShape& s : made_) {
@@ -221,10 +184,8 @@ void OutlineGrid::File(const Part& from, CellShapes& cells) {
   // Positions on the grid, in cells: columns rightwards, rows downwards.
   const auto column_of = [&](double x) { return (x - x0) * per_unit; };
   const auto row_of = [&](double y) { return (y0 - y) * per_unit; };
-  // Only the cells the grid covers take shapes: columns c_from .. c_end - 1, rows r_from ..
-  // r_end - 1.
-  const int c_from = cover_.column0, c_end = cover_.column1, r_from = cover_.row0,
-            r_end = cover_.row1;
+  // The grid's columns c_from .. c_end - 1 and rows r_from .. r_end - 1.
+  const int c_from = 0, c_end = columns_, r_from = 0, r_end = rows_;
   const auto first = [](double at, int from) {
     return std::max(static_cast<double>(from), std::floor(at - kOutlineCellSlack));
   };
@@ -246,7 +207,7 @@ void OutlineGrid::File(const Part& from, CellShapes& cells) {
           file(id, Cell(c, r));
       }
     };
-    const DrawRect grid = CoverRect(1);
+    const DrawRect grid = CellsRect(1);
 
     // Segments row by row: in each row, the columns of the part of the segment the row holds.
     for (size_t k = from.ends / 2; k < ends_.size() / 2; ++k) {

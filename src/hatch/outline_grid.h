@@ -16,11 +16,6 @@
 
 namespace vardo {
 
-// A rectangle of paint-box pixels, x0 .. x1 and y0 .. y1 inclusive.
-struct PixelRect {
-  int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
-};
-
 // The side of a cell, in pixels.
 inline constexpr int kOutlineCellPixels = 4;
 // How far (in cells) the boxes filed and the cells looked at reach beyond where the arithmetic
@@ -39,17 +34,12 @@ class OutlineGrid {
   static Curve CurveOf(const OutlineShape& s);
 
   // Brings the grid up to date with the entities index has seen of doc (what the screen shows),
-  // drawn under attr in view, for the cells that hold any pixel of near (the ends of a run and
-  // whatever their look reaches; the whole view without it). Everything is made again when the
-  // view, the attributes, the document or the index are not the ones of the last call, when
-  // entities the grid holds were removed from the index since (or it was built again), or when
-  // near reaches cells the grid does not cover yet (it then covers those it did and the new
-  // ones); entities appended since are filed beside the others, and ones appended and removed
-  // again are forgotten. Cells not covered hold nothing. When stop is given and is set while
-  // the work goes on, the grid gives up: it holds nothing until a later call makes it afresh.
-  void Refresh(const TJGdata& doc, const EntityIndex& index, const TgraAttribute& attr,
-               const ViewState& view, const PixelRect& near,
-               const std::atomic<bool>* stop = nullptr);
+  // drawn under attr in view, over the whole view. Everything is made again when the view, the
+  // attributes, the document or the index are not the ones of the last call, or when entities
+  // the grid holds were removed from the index since (or it was built again); entities
+  // appended since are filed beside the others, and ones appended and removed again are
+  // forgotten. When stop is given and is set while the work goes on, the grid gives up: it
+  // holds nothing until a later call makes it afresh.
   void Refresh(const TJGdata& doc, const EntityIndex& index, const TgraAttribute& attr,
                const ViewState& view, const std::atomic<bool>* stop = nullptr);
 
@@ -104,16 +94,11 @@ class OutlineGrid {
     size_t ends = 0, curves = 0;
   };
 
-  // Cells column0 .. column1 - 1 of rows row0 .. row1 - 1.
-  struct CellRange {
-    int column0 = 0, row0 = 0, column1 = 0, row1 = 0;
-  };
-  CellRange CellsNear(const PixelRect& near) const;
-  // The drawing rectangle of the cells covered, grown by grow cells.
-  DrawRect CoverRect(int grow) const;
-  // Makes everything again for the cells near asks for, and with widen those covered before.
+  // The drawing rectangle of the cells, grown by grow cells.
+  DrawRect CellsRect(int grow) const;
+  // Makes everything again.
   void Rebuild(const TJGdata& doc, const EntityIndex& index, const TgraAttribute& attr,
-               const ViewState& view, const PixelRect& near, bool widen);
+               const ViewState& view);
   // Takes the entities appended since the grid was built afresh, filed in extra_.
   void TakeAppended(const TJGdata& doc, const EntityIndex& index);
   // Adds an entity's shapes that reach the cells covered.
@@ -141,7 +126,6 @@ class OutlineGrid {
 
   double cell_ = 0;
   int columns_ = 0, rows_ = 0;
-  CellRange cover_;                 // the cells that hold shapes
   std::vector<TGraph_Point> ends_;  // every shape once: segments, two ends each
   std::vector<Curve> curves_;       // and curves
   Part extra_from_;                 // where the shapes of appended entities start

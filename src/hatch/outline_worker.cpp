@@ -30,10 +30,9 @@ void OutlineWorker::Stop() {
 }
 
 const OutlineGrid& OutlineWorker::Ready(const TJGdata& doc, const EntityIndex& index,
-                                        const TgraAttribute& attr, const ViewState& view,
-                                        const PixelRect& near) {
+                                        const TgraAttribute& attr, const ViewState& view) {
   if (thread_.joinable()) thread_.join();
-  grid_.Refresh(doc, index, attr, view, near);
+  grid_.Refresh(doc, index, attr, view);
   return grid_;
 }
 

@@ -24,10 +24,10 @@ class OutlineWorker {
   // Gives up the work under way, if any, and waits for the thread to end; whatever it had not
   // finished is made again by the next Ready. Cheap when nothing is under way.
   void Stop();
-  // Waits for the work under way, then brings the grid up to date for near as
-  // OutlineGrid::Refresh does (nothing left to do when the work reached as far).
+  // Waits for the work under way, then brings the grid up to date as OutlineGrid::Refresh does
+  // (nothing left to do when that work was for the same drawing, display and view).
   const OutlineGrid& Ready(const TJGdata& doc, const EntityIndex& index, const TgraAttribute& attr,
-                           const ViewState& view, const PixelRect& near);
+                           const ViewState& view);
 
  private:
   OutlineGrid grid_;

@@ -82,8 +82,13 @@ void MarkRegion(Canvas& canvas, int x, int y) {
   canvas.FloodFill(x, y, kHatchBorderColor);
 }
 
-bool ScanInterior(Surface& screen, const HatchServices& services) {
+bool ScanInterior(Surface& screen, const HatchServices& services, MarkedPixels* marked) {
   const int w = screen.Width(), h = screen.Height();
+  if (marked) {
+    marked->width = w;
+    marked->height = h;
+    marked->blue.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+  }
   const std::vector<uint32_t> white(static_cast<size_t>(w), kHatchEraseColor);
   // The rows as they were before the scan touched them: the one above and the current one.
   std::vector<uint32_t> above = white;
@@ -96,6 +101,11 @@ bool ScanInterior(Surface& screen, const HatchServices& services) {
     if (services.process_messages) services.process_messages();
     uint32_t* row = screen.Row(y);
     std::copy(row, row + w, current.begin());
+    if (marked) {
+      uint8_t* blue = marked->blue.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+      for (int x = 0; x < w; ++x)
+        blue[x] = current[static_cast<size_t>(x)] == kHatchMarkColor;
+    }
     const uint32_t* below = y + 1 < h ? screen.Row(y + 1) : white.data();
     for (int x = 0; x < w; x += kScanPollEvery) {
       if (CheckStop(services.stop)) break;

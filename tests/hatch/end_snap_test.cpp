@@ -88,13 +88,14 @@ class Drawing {
     Canvas canvas(screen);
     const int px = DrawToPixelX(scene_.view, x), py = DrawToPixelY(scene_.view, y);
     MarkRegion(canvas, px, py);
-    ScanInterior(screen, {});
+    MarkedPixels marked;
+    ScanInterior(screen, {}, &marked);
     PolyLines PLN;
     TraceEdges(screen, PLN, {});
     ProcessEdges(PLN);
     OutlineGrid grid;
     grid.Refresh(doc_, index_, scene_.attr, scene_.view);
-    const EndSnap end_snap(grid, file_scale);
+    const EndSnap end_snap(grid, file_scale, &marked);
     std::vector<Piece> pieces;
     const AddLineFn add = [&](double x1, double y1, double x2, double y2) {
       pieces.push_back({{x1, y1}, {x2, y2}});
@@ -152,7 +153,6 @@ void ExpectEndsOnBoundary(Drawing& d, const Boundary& b, double x, double y, dou
     const Piece& after = snapped[i];
     for (const auto& [end, moved] : {std::pair{before.p, after.p}, std::pair{before.q, after.q}}) {
       EXPECT_NEAR(Across(before.p, moved, c, s), 0, 1e-9) << "off its hatch line: piece " << i;
-      EXPECT_LE(std::hypot(moved.x - end.x, moved.y - end.y), kSnapTravelPixels * d.Pixel()) << i;
       const double off = b.DistanceOf(moved.x * file_scale, moved.y * file_scale);
       EXPECT_LE(off, kExact * file_scale)
           << "piece " << i << " end (" << moved.x << ", " << moved.y << ")";
@@ -379,55 +379,79 @@ TEST(EndSnap, EachSideOfAThinWallKeepsItsOwnLine) {
   }
 }
 
-// ---- A piece stays whole ---------------------------------------------------------------------
+// ---- The pieces of a line corrected together ----------------------------------------------------
 
-struct WholeCase {
+struct LineCase {
   const char* name;
-  double line2;       // a second vertical line besides x = 5
-  double p, q;        // the piece's ends along y = 3
-  double file_scale;  // what the pieces are multiplied by in the document
-  bool moves;
+  std::string records;                   // at one pixel per unit; the line runs along y = 3
+  std::vector<std::pair<double, double>> pieces;    // as the pixels cut them (x of p and q)
+  std::vector<std::pair<double, double>> expected;  // after the correction
+  double file_scale = 1;
 };
 
-void PrintTo(const WholeCase& c, std::ostream* os) {
+void PrintTo(const LineCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class WholeTest : public ::testing::TestWithParam<WholeCase> {};
+class LineTest : public ::testing::TestWithParam<LineCase> {};
 
-TEST_P(WholeTest, MovesOnlyWhenThePieceStaysAPiece) {
-  const WholeCase& c = GetParam();
-  // One pixel per unit: ends move up to 1.5 units across a line.
-  Drawing d("bz\nlg0\nly0\nlc2\n5 0 5 10\n" + std::to_string(c.line2) + " 0 " +
-                std::to_string(c.line2) + " 10\n",
-            20, 20, 1, -2.5, -2.5);
+TEST_P(LineTest, PiecesOfALineAreCorrectedTogether) {
+  const LineCase& c = GetParam();
+  Drawing d("bz\nlg0\nly0\nlc2\n" + c.records, 20, 20, 1, -2.5, -2.5);
   OutlineGrid grid;
   grid.Refresh(d.Doc(), d.Index(), d.Attr(), d.View());
-  std::vector<HatchPiece> pieces{{{c.p, 3}, {c.q, 3}}};
-  EndSnap(grid, c.file_scale).MovePieces(pieces, 1, 0);
-  const HatchPoint& p = pieces[0].p;
-  const HatchPoint& q = pieces[0].q;
-  if (c.moves) {
-    EXPECT_NE(p.x, c.p);
-  } else {
-    EXPECT_EQ(p.x, c.p);
-    EXPECT_EQ(q.x, c.q);
+  HatchLinePieces lines;
+  lines.StartLine();
+  for (const auto& [p, q] : c.pieces)
+    lines.pieces.push_back({{p, 3}, {q, 3}});
+  EndSnap(grid, c.file_scale).MovePieces(lines, 1, 0);
+  ASSERT_EQ(lines.first, std::vector<uint32_t>{0});
+  std::vector<std::pair<double, double>> got;
+  for (const HatchPiece& piece : lines.pieces) {
+    EXPECT_EQ(piece.p.y, 3);
+    EXPECT_EQ(piece.q.y, 3);
+    got.push_back({piece.p.x, piece.q.x});
   }
-  EXPECT_EQ(p.y, 3);
-  EXPECT_EQ(q.y, 3);
+  ASSERT_EQ(got.size(), c.expected.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_NEAR(got[i].first, c.expected[i].first, kExact) << i;
+    EXPECT_NEAR(got[i].second, c.expected[i].second, kExact) << i;
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pieces, WholeTest,
-                         ::testing::Values(
-                             // Both ends find x = 5: nothing would be left.
-                             WholeCase{"both_onto_one_line", 12, 4.6, 4.8, 1, false},
-                             // 1e-6 apart: a piece in paper units, but a millionth of that in the
-                             // document is below its 1e-10.
-                             WholeCase{"degenerate_in_the_document", 5 + 1e-6, 4.9, 5.2, 1, true},
-                             WholeCase{"degenerate_in_the_document_scaled", 5 + 1e-6, 4.9, 5.2,
-                                       1e-5, false},
-                             WholeCase{"grows", 8, 5.5, 7.5, 1, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+const std::string kWalls = "5 0 5 10\n8 0 8 10\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LineTest,
+    ::testing::Values(
+        LineCase{"grows_onto_both_sides", kWalls, {{5.5, 7.5}}, {{5, 8}}},
+        // Each end looks outwards only: the line behind the piece's other end is not its own.
+        LineCase{"short_piece_keeps_to_its_own_sides", kWalls, {{6.9, 7.3}}, {{5, 8}}},
+        // A fragment the pixels split off is covered once its neighbour reaches the line.
+        LineCase{"fragment_joins_its_neighbour", kWalls, {{5.6, 5.9}, {6.6, 7.5}}, {{5, 8}}},
+        LineCase{"pieces_that_touch_join", kWalls, {{5.5, 6.5}, {6.5, 7.5}}, {{5, 8}}},
+        // Pieces with geometry between them stay apart, touching on it.
+        LineCase{"divided_by_a_line", kWalls + "6.5 0 6.5 10\n", {{5.5, 6}, {7, 7.5}},
+                 {{5, 6.5}, {6.5, 8}}},
+        // A piece through a line is cut there; both parts hold enough of it to count.
+        LineCase{"cut_where_it_crosses", kWalls + "6.5 0 6.5 10\n", {{5.5, 7.5}},
+                 {{5, 6.5}, {6.5, 8}}},
+        // The pixels ran 0.4 past the wall: that overshoot is no part, and the end does not
+        // move on to the wall's far line.
+        LineCase{"overshoot_past_a_wall", kWalls + "9.2 0 9.2 10\n", {{5.5, 8.4}}, {{5, 8}}},
+        // Through the thin tip of an island: the sliver inside it goes.
+        LineCase{"through_a_thin_tip", "3 0 3 10\n12 0 12 10\n6 0 6.4 10\n6.4 10 6.8 0\n",
+                 {{3.5, 11.5}}, {{3, 6.12}, {6.68, 12}}},
+        // Nothing bounds the far end within reach: it stays where the pixels put it.
+        LineCase{"an_end_without_geometry_stays", "5 0 5 10\n", {{5.5, 9.25}}, {{5, 9.25}}},
+        // Two lines a millionth apart: the stretch between them is no part of the piece, and
+        // the end nothing bounds stays.
+        LineCase{"nothing_between_two_close_lines",
+                 "5 0 5 10\n5.000001 0 5.000001 10\n10 0 10 10\n", {{3.2, 8.5}},
+                 {{3.2, 5}, {5.000001, 10}}},
+        // Three units are below the document's 1e-10 once scaled by 1e-11: nothing is left.
+        LineCase{"degenerate_in_the_document", kWalls, {{5.5, 7.5}}, {}, 1e-11}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- What counts as geometry -----------------------------------------------------------------
 
@@ -539,21 +563,34 @@ TEST(EndSnap, KeptOutlinesFollowTheDrawing) {
   EXPECT_NEAR(moved.x, 20, kExact);
 }
 
-// A run fills only the cells its ends can reach; a later run that reaches further widens what
-// the grid covers and keeps what it covered.
-TEST(EndSnap, TheCellsCoveredGrowWithTheRuns) {
-  Drawing d("bz\nlg0\nly0\nlc2\n5 0 5 10\n80 0 80 10\n", 100, 20, 1, -2.5, -2.5);
-  OutlineGrid grid;
-  const auto snaps_to = [&](HatchPoint end) {
-    HatchPoint moved{};
-    return EndSnap(grid, 1).MovedEnd(end, 1, 0, 1, moved) ? moved.x : -1;
+// A point's distance from a shape: from a segment exactly, from an arc by sampling it finely and
+// then closing in on the nearest sample.
+double DistanceFrom(const OutlineShape& s, const HatchPoint& p) {
+  if (s.kind == OutlineShape::Kind::Segment) {
+    return Boundary{{{s.p1.x, s.p1.y, s.p2.x, s.p2.y}}, {}}.DistanceOf(p.x, p.y);
+  }
+  const double from = s.full ? 0 : s.start, sweep = s.full ? 2 * kPi : s.sweep;
+  const auto at = [&](double t) {
+    const double x = s.a * std::cos(t), y = s.b * std::sin(t);
+    return std::hypot(s.cx + std::cos(s.tilt) * x - std::sin(s.tilt) * y - p.x,
+                      s.cy + std::sin(s.tilt) * x + std::cos(s.tilt) * y - p.y);
   };
-  grid.Refresh(d.Doc(), d.Index(), d.Attr(), d.View(), {0, 0, 20, 19});
-  EXPECT_NEAR(snaps_to({4.2, 3}), 5, kExact);
-  EXPECT_EQ(snaps_to({79.2, 3}), -1);
-  grid.Refresh(d.Doc(), d.Index(), d.Attr(), d.View(), {70, 0, 90, 19});
-  EXPECT_NEAR(snaps_to({79.2, 3}), 80, kExact);
-  EXPECT_NEAR(snaps_to({4.2, 3}), 5, kExact);
+  constexpr int kSamples = 4096;
+  int nearest = 0;
+  for (int i = 1; i <= kSamples; ++i) {
+    if (at(from + sweep * i / kSamples) < at(from + sweep * nearest / kSamples)) nearest = i;
+  }
+  double lo = from + sweep * std::max(nearest - 1, 0) / kSamples;
+  double hi = from + sweep * std::min(nearest + 1, kSamples) / kSamples;
+  for (int i = 0; i < 100; ++i) {
+    const double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+    if (at(m1) < at(m2)) {
+      hi = m2;
+    } else {
+      lo = m1;
+    }
+  }
+  return at((lo + hi) / 2);
 }
 
 // What the cells find, against every black shape of the drawing tried one by one: for ends near
@@ -571,7 +608,7 @@ TEST(EndSnap, TheCellsFindWhatEveryShapeTriedInTurnFinds) {
     EntityIndex index;
     index.Build(doc, attr);
     OutlineGrid grid;
-    const double pixel = 1 / view.ViewScale, travel = kSnapTravelPixels * pixel;
+    const double pixel = 1 / view.ViewScale;
     const auto inside = [&](double x, double y) {
       return x - view.ViewXmin >= 1e-12 && x - view.ViewXmax <= -1e-12 &&
              y - view.ViewYmin >= 1e-12 && y - view.ViewYmax <= -1e-12;
@@ -611,6 +648,7 @@ TEST(EndSnap, TheCellsFindWhatEveryShapeTriedInTurnFinds) {
         struct {
           bool found = false;
           double t = 0, reach = 0, allowed = 0;
+          const OutlineShape* shape = nullptr;
         } best;
         for (const OutlineShape& s : shapes) {
           const double allowed =
@@ -618,19 +656,26 @@ TEST(EndSnap, TheCellsFindWhatEveryShapeTriedInTurnFinds) {
                   ? kSnapReachPixels * pixel
                   : (kSnapReachPixels + kSnapCurveReachPixels) * pixel + s.chord_gap;
           ForEachCrossing(s, end, dx, dy, [&](double t, double sine) {
-            if (!(std::fabs(t) <= travel) || !inside(end.x + t * dx, end.y + t * dy)) return;
+            if (!(t * outward >= 0) || !inside(end.x + t * dx, end.y + t * dy)) return;
             const double reach = std::fabs(t) * sine;
-            const bool better =
-                !best.found || std::fabs(t) < std::fabs(best.t) ||
-                (std::fabs(t) == std::fabs(best.t) && t != best.t && t * outward > 0) ||
-                (t == best.t && allowed - reach > best.allowed - best.reach);
-            if (better) best = {true, t, reach, allowed};
+            const bool better = !best.found || std::fabs(t) < std::fabs(best.t) ||
+                                (t == best.t && allowed - reach > best.allowed - best.reach);
+            if (better) best = {true, t, reach, allowed, &s};
           });
         }
-        const bool expected = best.found && best.reach <= best.allowed;
+        // Near the end the shape's line or tangent must pass near enough; further along the
+        // shape itself.
+        const bool expected =
+            best.found &&
+            ((std::fabs(best.t) <= kSnapTangentPixels * pixel && best.reach <= best.allowed) ||
+             DistanceFrom(*best.shape, end) <= best.allowed);
         HatchPoint moved{};
         ASSERT_EQ(snap.MovedEnd(end, dx, dy, outward, moved), expected)
-            << "seed " << seed << " round " << round << " end " << k;
+            << "seed " << seed << " round " << round << " end " << k << " t " << best.t / pixel
+            << " reach " << best.reach / pixel << " allowed " << best.allowed / pixel << " dist "
+            << (best.shape ? DistanceFrom(*best.shape, end) / pixel : -1) << " kind "
+            << (best.shape ? static_cast<int>(best.shape->kind) : -1) << " moved "
+            << (moved.x - end.x) / dx / pixel;
         if (!expected) continue;
         ++moved_ends;
         EXPECT_EQ(moved.x, end.x + best.t * dx) << k;

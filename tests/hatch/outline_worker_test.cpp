@@ -88,16 +88,14 @@ TEST(OutlineWorker, ReadyGivesWhatMakingInPlaceGives) {
   // Asked again while under way for the same view: the work goes on.
   worker.Start(f.doc, f.index, f.scene.attr, f.scene.view);
   worker.Start(f.doc, f.index, f.scene.attr, f.scene.view);
-  // A run near one corner finds the whole view made.
-  EXPECT_EQ(Contents(worker.Ready(f.doc, f.index, f.scene.attr, f.scene.view, {0, 0, 9, 9})),
-            whole);
+  EXPECT_EQ(Contents(worker.Ready(f.doc, f.index, f.scene.attr, f.scene.view)), whole);
 
   // Started with the appended lines not yet seen by the index, then stopped for the index to
   // see them: ready with them.
   worker.Start(f.doc, f.index, f.scene.attr, f.scene.view);
   worker.Stop();
   f.AppendLines(200);
-  EXPECT_EQ(Contents(worker.Ready(f.doc, f.index, f.scene.attr, f.scene.view, {0, 0, 9, 9})),
+  EXPECT_EQ(Contents(worker.Ready(f.doc, f.index, f.scene.attr, f.scene.view)),
             f.Expected(f.scene.view));
 
   // Stopped as soon as started, over a whole drawing to make; then the view moves and the work
@@ -110,15 +108,14 @@ TEST(OutlineWorker, ReadyGivesWhatMakingInPlaceGives) {
   moved.ViewXmax += 7.25;
   fresh.Start(f.doc, f.index, f.scene.attr, f.scene.view);
   fresh.Start(f.doc, f.index, f.scene.attr, moved);
-  EXPECT_EQ(Contents(fresh.Ready(f.doc, f.index, f.scene.attr, moved, {0, 0, 9, 9})),
-            f.Expected(moved));
+  EXPECT_EQ(Contents(fresh.Ready(f.doc, f.index, f.scene.attr, moved)), f.Expected(moved));
 
   // A change of display while under way: ready for the display asked for last.
   TgraAttribute colours = f.scene.attr;
   colours.SetPrintMode(false, 0, 0, 0);
   fresh.Start(f.doc, f.index, f.scene.attr, moved);
-  const std::vector<std::vector<Shape>> in_colour = Contents(fresh.Ready(
-      f.doc, f.index, colours, moved, {0, 0, moved.ViewWidth - 1, moved.ViewHeight - 1}));
+  const std::vector<std::vector<Shape>> in_colour =
+      Contents(fresh.Ready(f.doc, f.index, colours, moved));
   OutlineGrid direct;
   direct.Refresh(f.doc, f.index, colours, moved);
   EXPECT_EQ(in_colour, Contents(direct));
