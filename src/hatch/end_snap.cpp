@@ -164,6 +164,44 @@ double CurveDistance(const OutlineGrid::Curve& e, const HatchPoint& p) {
   return best;
 }
 
+// The pixels within two of one that was not blue, or of the screen's edge (outside counts as
+// not blue), bit for bit as the marked pixels are kept: the unmarked pixels grown by two across
+// each row, then by two up and down.
+std::vector<uint64_t> NearUnmarkedBits(const MarkedPixels& marked) {
+  const size_t words = marked.words, height = static_cast<size_t>(marked.height);
+  const int spare = static_cast<int>(words * 64) - marked.width;  // bits beyond the row's end
+  const uint64_t beyond = spare > 0 ? ~uint64_t{0} << (64 - spare) : 0;
+  std::vector<uint64_t> across(words * height);
+  for (size_t y = 0; y < height; ++y) {
+    const uint64_t* blue = marked.Row(static_cast<int>(y));
+    uint64_t* out = across.data() + y * words;
+    const auto unmarked = [&](size_t k) {
+      if (k >= words) return ~uint64_t{0};
+      return ~blue[k] | (k + 1 == words ? beyond : 0);
+    };
+    uint64_t before = ~uint64_t{0}, here = unmarked(0);
+    for (size_t k = 0; k < words; ++k) {
+      const uint64_t after = unmarked(k + 1);
+      // Bit i of a word is pixel 64 k + i: a shift up moves a pixel's mark to its right.
+      out[k] = here | here << 1 | here << 2 | before >> 63 | before >> 62 | here >> 1 |
+               here >> 2 | after << 63 | after << 62;
+      before = here;
+      here = after;
+    }
+  }
+  std::vector<uint64_t> near(words * height);
+  for (size_t y = 0; y < height; ++y) {
+    for (size_t k = 0; k < words; ++k) {
+      uint64_t bits = 0;
+      for (size_t r = y < 2 ? 0 : y - 2; r <= y + 2; ++r)
+        bits |= r < height ? across[r * words + k] : ~uint64_t{0};
+      if (y < 2) bits = ~uint64_t{0};
+      near[y * words + k] = bits;
+    }
+  }
+  return near;
+}
+
 }  // namespace
 
 void ForEachCrossing(const OutlineShape& shape, const HatchPoint& end, double dx, double dy,
@@ -202,6 +240,10 @@ EndSnap::EndSnap(const OutlineGrid& grid, double file_scale, const MarkedPixels*
   per_cell_ = grid.CellLength() > 0 ? 1 / grid.CellLength() : 0;
   segment_allowed_ = kSnapReachPixels * pixel_;
   curve_allowed_ = (kSnapReachPixels + kSnapCurveReachPixels) * pixel_;
+  if (marked_ && marked_->width == view_.ViewWidth && marked_->height == view_.ViewHeight &&
+      marked_->width > 0 && marked_->height > 0) {
+    near_ = NearUnmarkedBits(*marked_);
+  }
 }
 
 bool EndSnap::InsideView(double x, double y) const {
@@ -213,6 +255,44 @@ bool EndSnap::InsideView(double x, double y) const {
 
 bool EndSnap::MarkedAt(const HatchPoint& p) const {
   return marked_->Blue(DrawToPixelX(view_, p.x), DrawToPixelY(view_, p.y));
+}
+
+bool EndSnap::NearUnmarked(int x, int y) const {
+  if (x < 0 || y < 0 || x >= marked_->width || y >= marked_->height) return true;
+  const size_t word = static_cast<size_t>(y) * marked_->words + static_cast<size_t>(x) / 64;
+  if ((near_[word] >> (x % 64) & 1) != 0) return true;
+  return grid_.Loose(x / kOutlineCellPixels, y / kOutlineCellPixels);
+}
+
+template <typename Stretch>
+void EndSnap::NearStretches(const HatchPoint& origin, const Direction& d, double s_from,
+                            double s_to, Stretch&& stretch) const {
+  // Screen positions in pixels, u rightwards from ViewXmin and w upwards from ViewYmin, moved by
+  // half a pixel so that their floors are the pixels' columns and rows counted upwards (the
+  // row on the screen is the paint box's height less that).
+  const double scale = view_.ViewScale;
+  const double u = (origin.x + s_from * d.dx - view_.ViewXmin) * scale + 0.5;
+  const double w = (origin.y + s_from * d.dy - view_.ViewYmin) * scale + 0.5;
+  const double length = s_to - s_from;
+  if (!(std::fabs(u) < 1e8 && std::fabs(w) < 1e8 && length >= 0 && length < 1e8 / scale)) {
+    stretch(s_from, s_to);
+    return;
+  }
+  const auto every = [&](double c) { return c != 0 ? 1 / (std::fabs(c) * scale) : INFINITY; };
+  CellWalk walk(u, w, d.dx > 0 ? 1 : d.dx < 0 ? -1 : 0, d.dy > 0 ? 1 : d.dy < 0 ? -1 : 0,
+                every(d.dx), every(d.dy));
+  bool near = false;
+  double entered = 0, from = 0;
+  for (;;) {
+    const bool here = NearUnmarked(walk.Column(), view_.ViewHeight - walk.Row());
+    if (here && !near) from = entered;
+    if (!here && near) stretch(s_from + from, s_from + entered);
+    near = here;
+    entered = walk.Next();
+    if (!(entered < length)) break;
+    walk.Step();
+  }
+  if (near) stretch(s_from + from, s_to);
 }
 
 bool EndSnap::ClearOfShapes(const HatchPoint& p, double limit) const {
@@ -388,26 +468,25 @@ void EndSnap::CorrectLine(const HatchLinePieces& in, size_t k, const Direction& 
     EndSnapBound lo{sp, piece.p}, hi{sq, piece.q};
     const Nearest behind = NearestOutward(origin, d, piece.p, sp, -1);
     if (behind.found && Bounds(behind.at, piece.p, sp)) lo = bound_at(behind.at);
-    // One look from p through the piece and on past q: every crossing inside, and the nearest
-    // beyond q.
-    work.inside.clear();
-    Nearest ahead;
-    double beyond = INFINITY;
-    Walk(
-        d, piece.p, 1, [&] { return beyond - sp; },
-        [&](int column, int row) {
-          TestCell(
-              column, row, origin, d, sp, beyond, [&](double s) { return s > sp && s <= beyond; },
-              [&](const Crossing& c) {
-                if (c.s < sq) {
-                  work.inside.push_back(c);
-                } else {
-                  ahead.Offer(c, sq);
-                  beyond = ahead.at.s;
-                }
-              });
-        });
+    const Nearest ahead = NearestOutward(origin, d, piece.q, sq, 1);
     if (ahead.found && Bounds(ahead.at, piece.q, sq)) hi = bound_at(ahead.at);
+    // Every crossing inside the piece, looked for where it passes pixels near unmarked ones.
+    work.inside.clear();
+    const auto look = [&](double a, double b) {
+      const HatchPoint from{origin.x + a * d.dx, origin.y + a * d.dy};
+      Walk(
+          d, from, 1, [&] { return b - a; },
+          [&](int column, int row) {
+            TestCell(
+                column, row, origin, d, sp, sq, [&](double s) { return s > sp && s < sq; },
+                [&](const Crossing& c) { work.inside.push_back(c); });
+          });
+    };
+    if (near_.empty()) {
+      look(sp, sq);
+    } else {
+      NearStretches(origin, d, sp, sq, look);
+    }
     // A shape filed in several cells is met in each.
     std::sort(work.inside.begin(), work.inside.end(),
               [](const Crossing& a, const Crossing& b) { return a.s < b.s; });

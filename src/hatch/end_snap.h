@@ -142,6 +142,15 @@ class EndSnap {
   void CorrectLine(const HatchLinePieces& in, size_t k, const Direction& d, LineWork& work,
                    HatchLinePieces& out) const;
   bool MarkedAt(const HatchPoint& p) const;
+  // Whether the pixel (x, y) lies within two pixels of one that was not marked (or of the
+  // screen's edge), or in a loose cell of the grid: only on such pixels can a piece the pixels
+  // found cross a shape, since every shape of the outlines draws black pixels that close to it.
+  bool NearUnmarked(int x, int y) const;
+  // Calls stretch(a, b) for every stretch a .. b of the line origin + s (dx, dy), s from s_from
+  // to s_to, that passes over pixels NearUnmarked.
+  template <typename Stretch>
+  void NearStretches(const HatchPoint& origin, const Direction& d, double s_from, double s_to,
+                     Stretch&& stretch) const;
   // Whether no shape passes nearer to p than limit.
   bool ClearOfShapes(const HatchPoint& p, double limit) const;
   bool InsideView(double x, double y) const;
@@ -153,6 +162,9 @@ class EndSnap {
   double pixel_ = 0;                                // one pixel in drawing units
   double per_cell_ = 0;                             // cells a drawing unit
   double segment_allowed_ = 0, curve_allowed_ = 0;  // how far geometry may pass from an end
+  // The pixels NearUnmarked, as MarkedPixels keeps its bits; empty without marked pixels of the
+  // view's size, and then every piece is looked along its whole length.
+  std::vector<uint64_t> near_;
 };
 
 }  // namespace vardo

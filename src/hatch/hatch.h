@@ -16,6 +16,7 @@
 // HatchPassResult::lines says how many it was handed.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -70,10 +71,19 @@ void MarkRegion(Canvas& canvas, int x, int y);
 // end correction asks it on which side of the drawing's lines a stretch of hatch lies.
 struct MarkedPixels {
   int width = 0, height = 0;
-  std::vector<uint8_t> blue;  // row by row, 1 where the pixel was blue
+  size_t words = 0;            // 64-pixel words a row
+  std::vector<uint64_t> blue;  // row by row: bit x % 64 of word x / 64 set when (x, y) was blue
+
+  void Resize(int w, int h) {
+    width = w;
+    height = h;
+    words = (static_cast<size_t>(std::max(w, 0)) + 63) / 64;
+    blue.assign(words * static_cast<size_t>(std::max(h, 0)), 0);
+  }
+  const uint64_t* Row(int y) const { return blue.data() + static_cast<size_t>(y) * words; }
   bool Blue(int x, int y) const {
     return x >= 0 && y >= 0 && x < width && y < height &&
-           blue[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] != 0;
+           (Row(y)[static_cast<size_t>(x) / 64] >> (x % 64) & 1) != 0;
   }
 };
 

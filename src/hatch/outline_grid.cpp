@@ -314,9 +314,20 @@ void OutlineGrid::File(const Part& from, CellShapes& cells) {
   cells.curves.resize(cells.start[count].curves);
   std::vector<Range>& next = next_;
   next.assign(cells.start.begin(), cells.start.end() - 1);
+  cells.loose.assign(count, 0);
+  const double loose_gap = kOutlineLooseChordPixels * cell_ / kOutlineCellPixels;
+  const auto loosen = [&](size_t cell) {
+    const int column = static_cast<int>(cell % static_cast<size_t>(columns_));
+    const int row = static_cast<int>(cell / static_cast<size_t>(columns_));
+    for (int r = std::max(row - 1, 0); r <= std::min(row + 1, rows_ - 1); ++r) {
+      for (int c = std::max(column - 1, 0); c <= std::min(column + 1, columns_ - 1); ++c)
+        cells.loose[Cell(c, r)] = 1;
+    }
+  };
   for (const Filing& f : met) {
     if (f.id & kCurve) {
       cells.curves[next[f.cell].curves++] = f.id & ~kCurve;
+      if (curves_[f.id & ~kCurve].chord_gap > loose_gap) loosen(f.cell);
     } else {
       cells.segments[next[f.cell].segments++] = f.id;
     }

@@ -21,6 +21,9 @@ inline constexpr int kOutlineCellPixels = 4;
 // How far (in cells) the boxes filed and the cells looked at reach beyond where the arithmetic
 // puts them, so that rounding never keeps a shape from a cell it passes through.
 inline constexpr double kOutlineCellSlack = 1e-6;
+// A curve whose chords on the screen stray further than this (in pixels) from it makes its
+// cells loose (OutlineGrid::Loose).
+inline constexpr double kOutlineLooseChordPixels = 0.5;
 
 class OutlineGrid {
  public:
@@ -56,6 +59,18 @@ class OutlineGrid {
   }
   size_t CellCount() const { return static_cast<size_t>(columns_) * static_cast<size_t>(rows_); }
 
+  // Whether a curve whose chords on the screen stray more than kOutlineLooseChordPixels from it
+  // passes through the cell (column, row) or one beside it: there the curve may pass where the
+  // screen shows no pixel of it.
+  bool Loose(int column, int row) const {
+    if (column < 0 || column >= columns_ || row < 0 || row >= rows_) return false;
+    const size_t cell = Cell(column, row);
+    for (const CellShapes* cells : {&base_, &extra_}) {
+      if (!cells->loose.empty() && cells->loose[cell] != 0) return true;
+    }
+    return false;
+  }
+
   // Calls segment(ends) (a pointer to a segment's two ends) for every segment and curve(c) for
   // every curve filed in the cell (column, row), a shape that passes through several cells once
   // in each.
@@ -83,10 +98,12 @@ class OutlineGrid {
   struct CellShapes {
     std::vector<Range> start;
     std::vector<uint32_t> segments, curves;
+    std::vector<uint8_t> loose;  // see Loose
     void Clear() {
       start.clear();
       segments.clear();
       curves.clear();
+      loose.clear();
     }
   };
   // Where the shapes of one part of the grid start in ends_ and curves_.

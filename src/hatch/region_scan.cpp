@@ -60,6 +60,17 @@ void EraseSpan(uint32_t* row, const uint32_t* original, const uint32_t* above,
   if (x < end && same(x, original[x - 1], kHatchEraseColor)) row[x] = kHatchEraseColor;
 }
 
+// Sets the bits of the blue pixels of a row of width pixels, 64 a word.
+void NoteBlue(const uint32_t* row, int width, uint64_t* words) {
+  for (int x0 = 0; x0 < width; x0 += 64) {
+    uint64_t word = 0;
+    const int n = std::min(64, width - x0);
+    for (int i = 0; i < n; ++i)
+      word |= static_cast<uint64_t>(row[x0 + i] == kHatchMarkColor) << i;
+    words[x0 / 64] = word;
+  }
+}
+
 NeighbourPixels ReadNeighbours(const Surface& s, int x, int y) {
   NeighbourPixels n;
   const int w = s.Width(), h = s.Height();
@@ -84,11 +95,7 @@ void MarkRegion(Canvas& canvas, int x, int y) {
 
 bool ScanInterior(Surface& screen, const HatchServices& services, MarkedPixels* marked) {
   const int w = screen.Width(), h = screen.Height();
-  if (marked) {
-    marked->width = w;
-    marked->height = h;
-    marked->blue.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-  }
+  if (marked) marked->Resize(w, h);
   const std::vector<uint32_t> white(static_cast<size_t>(w), kHatchEraseColor);
   // The rows as they were before the scan touched them: the one above and the current one.
   std::vector<uint32_t> above = white;
@@ -101,11 +108,7 @@ bool ScanInterior(Surface& screen, const HatchServices& services, MarkedPixels* 
     if (services.process_messages) services.process_messages();
     uint32_t* row = screen.Row(y);
     std::copy(row, row + w, current.begin());
-    if (marked) {
-      uint8_t* blue = marked->blue.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
-      for (int x = 0; x < w; ++x)
-        blue[x] = current[static_cast<size_t>(x)] == kHatchMarkColor;
-    }
+    if (marked) NoteBlue(current.data(), w, marked->blue.data() + static_cast<size_t>(y) * marked->words);
     const uint32_t* below = y + 1 < h ? screen.Row(y + 1) : white.data();
     for (int x = 0; x < w; x += kScanPollEvery) {
       if (CheckStop(services.stop)) break;
