@@ -202,6 +202,16 @@ std::vector<uint64_t> NearUnmarkedBits(const MarkedPixels& marked) {
   return near;
 }
 
+// Whether a run of runs (sorted, apart) shares at least least with a .. b.
+bool HoldsRun(const std::vector<std::pair<double, double>>& runs, double a, double b,
+              double least) {
+  for (const auto& [from, to] : runs) {
+    if (from >= b) break;
+    if (std::min(b, to) - std::max(a, from) >= least) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void ForEachCrossing(const OutlineShape& shape, const HatchPoint& end, double dx, double dy,
@@ -229,6 +239,11 @@ struct EndSnap::LineWork {
     EndSnapBound lo, hi;
   };
   std::vector<Crossing> inside;  // the crossings within the piece worked on
+  std::vector<std::pair<double, double>> runs;  // its runs of marked pixels
+  std::vector<std::pair<double, double>> near;  // its stretches near unmarked ones
+  // The nearest crossings beyond its two ends, when the look for crossings inside found them.
+  Nearest behind, ahead;
+  bool behind_known = false, ahead_known = false;
   std::vector<Part> parts;       // the parts of the line's pieces kept, then joined
   std::vector<Part> joined;
 };
@@ -243,6 +258,20 @@ EndSnap::EndSnap(const OutlineGrid& grid, double file_scale, const MarkedPixels*
   if (marked_ && marked_->width == view_.ViewWidth && marked_->height == view_.ViewHeight &&
       marked_->width > 0 && marked_->height > 0) {
     near_ = NearUnmarkedBits(*marked_);
+    // The pixels of loose cells count as near too.
+    for (int row = 0; row < grid.Rows(); ++row) {
+      for (int column = 0; column < grid.Columns(); ++column) {
+        if (!grid.Loose(column, row)) continue;
+        for (int y = row * kOutlineCellPixels;
+             y < std::min((row + 1) * kOutlineCellPixels, marked_->height); ++y) {
+          for (int x = column * kOutlineCellPixels;
+               x < std::min((column + 1) * kOutlineCellPixels, marked_->width); ++x) {
+            near_[static_cast<size_t>(y) * marked_->words + static_cast<size_t>(x) / 64] |=
+                uint64_t{1} << (x % 64);
+          }
+        }
+      }
+    }
   }
 }
 
@@ -257,16 +286,9 @@ bool EndSnap::MarkedAt(const HatchPoint& p) const {
   return marked_->Blue(DrawToPixelX(view_, p.x), DrawToPixelY(view_, p.y));
 }
 
-bool EndSnap::NearUnmarked(int x, int y) const {
-  if (x < 0 || y < 0 || x >= marked_->width || y >= marked_->height) return true;
-  const size_t word = static_cast<size_t>(y) * marked_->words + static_cast<size_t>(x) / 64;
-  if ((near_[word] >> (x % 64) & 1) != 0) return true;
-  return grid_.Loose(x / kOutlineCellPixels, y / kOutlineCellPixels);
-}
-
-template <typename Stretch>
-void EndSnap::NearStretches(const HatchPoint& origin, const Direction& d, double s_from,
-                            double s_to, Stretch&& stretch) const {
+template <typename Pixel>
+void EndSnap::ForEachPixel(const HatchPoint& origin, const Direction& d, double s_from,
+                           double s_to, Pixel&& pixel) const {
   // Screen positions in pixels, u rightwards from ViewXmin and w upwards from ViewYmin, moved by
   // half a pixel so that their floors are the pixels' columns and rows counted upwards (the
   // row on the screen is the paint box's height less that).
@@ -274,25 +296,17 @@ void EndSnap::NearStretches(const HatchPoint& origin, const Direction& d, double
   const double u = (origin.x + s_from * d.dx - view_.ViewXmin) * scale + 0.5;
   const double w = (origin.y + s_from * d.dy - view_.ViewYmin) * scale + 0.5;
   const double length = s_to - s_from;
-  if (!(std::fabs(u) < 1e8 && std::fabs(w) < 1e8 && length >= 0 && length < 1e8 / scale)) {
-    stretch(s_from, s_to);
-    return;
-  }
+  if (!(std::fabs(u) < 1e8 && std::fabs(w) < 1e8 && length >= 0 && length * scale < 1e8)) return;
   const auto every = [&](double c) { return c != 0 ? 1 / (std::fabs(c) * scale) : INFINITY; };
   CellWalk walk(u, w, d.dx > 0 ? 1 : d.dx < 0 ? -1 : 0, d.dy > 0 ? 1 : d.dy < 0 ? -1 : 0,
                 every(d.dx), every(d.dy));
-  bool near = false;
-  double entered = 0, from = 0;
-  for (;;) {
-    const bool here = NearUnmarked(walk.Column(), view_.ViewHeight - walk.Row());
-    if (here && !near) from = entered;
-    if (!here && near) stretch(s_from + from, s_from + entered);
-    near = here;
-    entered = walk.Next();
-    if (!(entered < length)) break;
+  for (double entered = 0;;) {
+    const double left = std::min(walk.Next(), length);
+    pixel(s_from + entered, s_from + left, walk.Column(), view_.ViewHeight - walk.Row());
+    if (!(left < length)) break;
+    entered = left;
     walk.Step();
   }
-  if (near) stretch(s_from + from, s_to);
 }
 
 bool EndSnap::ClearOfShapes(const HatchPoint& p, double limit) const {
@@ -440,6 +454,132 @@ bool EndSnap::MovedEnd(const HatchPoint& end, double cos_a, double sin_a, int ou
   return std::isfinite(moved.x) && std::isfinite(moved.y);
 }
 
+void EndSnap::CrossingsInside(const HatchPoint& origin, const Direction& d, double sp,
+                              double sq, LineWork& work) const {
+  work.inside.clear();
+  work.runs.clear();
+  work.near.clear();
+  work.behind_known = work.ahead_known = false;
+  const auto inside = [&](double s) { return s > sp && s < sq; };
+  const auto keep = [&](const Crossing& c) { work.inside.push_back(c); };
+  // Every crossing from a to b.
+  const auto every = [&](double a, double b) {
+    Walk(
+        d, {origin.x + a * d.dx, origin.y + a * d.dy}, 1, [&] { return b - a; },
+        [&](int column, int row) { TestCell(column, row, origin, d, sp, sq, inside, keep); });
+  };
+  // The nearest crossing to from on side (+1 ahead, -1 behind) within limit (a distance), and
+  // those met on the way.
+  const auto nearest = [&](double from, int side, double limit) {
+    Walk(
+        d, {origin.x + from * d.dx, origin.y + from * d.dy}, side, [&] { return limit; },
+        [&](int column, int row) {
+          const double lo = side > 0 ? from : from - limit, hi = side > 0 ? from + limit : from;
+          TestCell(column, row, origin, d, std::max(lo, sp), std::min(hi, sq), inside,
+                   [&](const Crossing& c) {
+                     keep(c);
+                     limit = std::min(limit, std::fabs(c.s - from));
+                   });
+        });
+  };
+  if (near_.empty()) {
+    work.runs.push_back({sp, sq});
+    return every(sp, sq);
+  }
+  // Only a part that holds a run of marked pixels can be kept. What bounds it is every crossing
+  // on that run, which lie where the run passes pixels near unmarked ones, and the nearest
+  // crossings beyond the run's two ends; crossings further into unmarked pixels would only
+  // bound parts that are dropped. A run shorter than kSnapOvershootPixels is the pixels'
+  // overshoot or a clipped corner, and bounds nothing.
+  std::vector<std::pair<double, double>>& runs = work.runs;
+  std::vector<std::pair<double, double>>& near = work.near;
+  const double shortest = kSnapOvershootPixels * pixel_;
+  const int width = marked_->width, height = marked_->height;
+  const size_t words = marked_->words;
+  const uint64_t* const blue_bits = marked_->blue.data();
+  const uint64_t* const near_bits = near_.data();
+  bool blue_before = false, near_before = false;
+  size_t near_of_run = 0;  // the near stretches before the run under way
+  const auto end_run = [&] {
+    if (runs.back().second - runs.back().first < shortest) {
+      runs.pop_back();
+      near.resize(near_of_run);
+    }
+  };
+  ForEachPixel(origin, d, sp, sq, [&](double a, double b, int x, int y) {
+    bool blue = false, near_here = false;
+    if (static_cast<unsigned>(x) < static_cast<unsigned>(width) &&
+        static_cast<unsigned>(y) < static_cast<unsigned>(height)) {
+      const size_t word = static_cast<size_t>(y) * words + static_cast<size_t>(x) / 64;
+      const uint64_t bit = uint64_t{1} << (x % 64);
+      blue = (blue_bits[word] & bit) != 0;
+      near_here = blue && (near_bits[word] & bit) != 0;
+    }
+    if (blue && !blue_before) {
+      runs.push_back({a, b});
+      near_of_run = near.size();
+    }
+    if (blue) runs.back().second = b;
+    if (!blue && blue_before) end_run();
+    if (near_here && !near_before) near.push_back({a, b});
+    if (near_here) near.back().second = b;
+    blue_before = blue;
+    near_before = near_here;
+  });
+  if (blue_before) end_run();
+  if (runs.empty()) return;
+  // Whether the piece's first and last pixels begin and end a stretch near unmarked ones.
+  const bool head = !near.empty() && near.front().first == sp;
+  const bool tail = !near.empty() && near_before && near.back().second == runs.back().second;
+  // A stretch near unmarked pixels at either end of the piece is looked along by one walk with
+  // that end's outward look: from its inner end out past the piece's end to the nearest
+  // crossing beyond.
+  size_t first = 0, last = near.size();
+  if (head && !(tail && last == 1)) {
+    const double from = near[first++].second;
+    work.behind = {};
+    double limit = INFINITY;
+    Walk(
+        d, {origin.x + from * d.dx, origin.y + from * d.dy}, -1,
+        [&] { return from - sp + limit; },
+        [&](int column, int row) {
+          TestCell(
+              column, row, origin, d, sp - limit, from, [&](double) { return true; },
+              [&](const Crossing& c) {
+                if (c.s > sp) return keep(c);
+                work.behind.Offer(c, sp);
+                limit = sp - work.behind.at.s;
+              });
+        });
+    work.behind_known = true;
+  }
+  if (tail && first < last) {
+    const double from = near[--last].first;
+    work.ahead = {};
+    double limit = INFINITY;
+    Walk(
+        d, {origin.x + from * d.dx, origin.y + from * d.dy}, 1, [&] { return sq - from + limit; },
+        [&](int column, int row) {
+          TestCell(
+              column, row, origin, d, from, sq + limit, [&](double) { return true; },
+              [&](const Crossing& c) {
+                if (c.s < sq) return keep(c);
+                work.ahead.Offer(c, sq);
+                limit = work.ahead.at.s - sq;
+              });
+        });
+    work.ahead_known = true;
+  }
+  for (size_t k = first; k < last; ++k)
+    every(near[k].first, near[k].second);
+  for (size_t k = 0; k < runs.size(); ++k) {
+    const double before = k > 0 ? runs[k - 1].second : sp;
+    const double after = k + 1 < runs.size() ? runs[k + 1].first : sq;
+    if (runs[k].first > sp) nearest(runs[k].first, -1, runs[k].first - before);
+    if (runs[k].second < sq) nearest(runs[k].second, 1, after - runs[k].second);
+  }
+}
+
 void EndSnap::CorrectLine(const HatchLinePieces& in, size_t k, const Direction& d,
                           LineWork& work, HatchLinePieces& out) const {
   const size_t begin = in.first[k];
@@ -465,28 +605,18 @@ void EndSnap::CorrectLine(const HatchLinePieces& in, size_t k, const Direction& 
       out.pieces.push_back(piece);  // nothing to go by: as the pixels found it
       continue;
     }
+    CrossingsInside(origin, d, sp, sq, work);
+    // No run of marked pixels under it: nothing of it is kept.
+    if (work.runs.empty()) continue;
+    // Where the ends move to, looked for only when a part they bound is still kept once the
+    // tests that do not need them are passed.
     EndSnapBound lo{sp, piece.p}, hi{sq, piece.q};
-    const Nearest behind = NearestOutward(origin, d, piece.p, sp, -1);
-    if (behind.found && Bounds(behind.at, piece.p, sp)) lo = bound_at(behind.at);
-    const Nearest ahead = NearestOutward(origin, d, piece.q, sq, 1);
-    if (ahead.found && Bounds(ahead.at, piece.q, sq)) hi = bound_at(ahead.at);
-    // Every crossing inside the piece, looked for where it passes pixels near unmarked ones.
-    work.inside.clear();
-    const auto look = [&](double a, double b) {
-      const HatchPoint from{origin.x + a * d.dx, origin.y + a * d.dy};
-      Walk(
-          d, from, 1, [&] { return b - a; },
-          [&](int column, int row) {
-            TestCell(
-                column, row, origin, d, sp, sq, [&](double s) { return s > sp && s < sq; },
-                [&](const Crossing& c) { work.inside.push_back(c); });
-          });
+    const auto move_end = [&](EndSnapBound& bound, const HatchPoint& end, int outward) {
+      const bool known = outward < 0 ? work.behind_known : work.ahead_known;
+      const Nearest n = known ? (outward < 0 ? work.behind : work.ahead)
+                              : NearestOutward(origin, d, end, bound.s, outward);
+      if (n.found && Bounds(n.at, end, bound.s)) bound = bound_at(n.at);
     };
-    if (near_.empty()) {
-      look(sp, sq);
-    } else {
-      NearStretches(origin, d, sp, sq, look);
-    }
     // A shape filed in several cells is met in each.
     std::sort(work.inside.begin(), work.inside.end(),
               [](const Crossing& a, const Crossing& b) { return a.s < b.s; });
@@ -495,28 +625,35 @@ void EndSnap::CorrectLine(const HatchLinePieces& in, size_t k, const Direction& 
                       work.inside.end());
     const size_t cuts = work.inside.size();
     for (size_t j = 0; j <= cuts; ++j) {
-      const EndSnapBound a = j == 0 ? lo : bound_at(work.inside[j - 1]);
-      const EndSnapBound b = j == cuts ? hi : bound_at(work.inside[j]);
-      // What the pixels found of this part, and whether it lies on the marked side.
-      const double from = std::max(a.s, sp), to = std::min(b.s, sq);
-      if (cuts > 0 && !(to - from >= kSnapOvershootPixels * pixel_)) continue;
+      EndSnapBound a = j == 0 ? lo : bound_at(work.inside[j - 1]);
+      EndSnapBound b = j == cuts ? hi : bound_at(work.inside[j]);
+      // Whether the part lies on the marked side: it holds a run of marked pixels.
+      if (cuts > 0 && !HoldsRun(work.runs, a.s, b.s, kSnapOvershootPixels * pixel_)) continue;
       if (j > 0 && j < cuts) {
         const auto depth = [](const EndSnapBound& e) { return e.sine * (e.curve ? 0.5 : 1); };
         if (!(0.5 * (b.s - a.s) * std::min(depth(a), depth(b)) >= kSnapClearPixels * pixel_)) {
           continue;
         }
       }
+      if (j == 0) {
+        move_end(lo, piece.p, -1);
+        a = lo;
+      }
+      if (j == cuts) {
+        move_end(hi, piece.q, 1);
+        b = hi;
+      }
       if (marked_) {
-        const auto at = [&](double s) {
-          return HatchPoint{origin.x + s * d.dx, origin.y + s * d.dy};
+        // Neither the middle of what the pixels found of the part nor the middle of the part
+        // itself (which may reach far beyond, as a fragment at the edge of an island whose ends
+        // moved onto its far side does) may lie plainly off the marked pixels: a run of marked
+        // pixels near its ends may be the shapes' own rounding where the part hugs them.
+        const auto plainly_unmarked = [&](double s) {
+          const HatchPoint at{origin.x + s * d.dx, origin.y + s * d.dy};
+          return !MarkedAt(at) && ClearOfShapes(at, kSnapClearPixels * pixel_);
         };
-        const double found = (from + to) / 2, whole = (a.s + b.s) / 2;
-        if (!MarkedAt(at(found))) continue;
-        // A part that reaches far beyond what the pixels found (a fragment at the edge of an
-        // island whose ends moved onto its far side) must not have its own middle plainly off
-        // the marked pixels.
-        if (std::fabs(whole - found) >= pixel_ && !MarkedAt(at(whole)) &&
-            ClearOfShapes(at(whole), kSnapClearPixels * pixel_)) {
+        if (plainly_unmarked((std::max(a.s, sp) + std::min(b.s, sq)) / 2) ||
+            plainly_unmarked((a.s + b.s) / 2)) {
           continue;
         }
       }

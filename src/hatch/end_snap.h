@@ -142,15 +142,15 @@ class EndSnap {
   void CorrectLine(const HatchLinePieces& in, size_t k, const Direction& d, LineWork& work,
                    HatchLinePieces& out) const;
   bool MarkedAt(const HatchPoint& p) const;
-  // Whether the pixel (x, y) lies within two pixels of one that was not marked (or of the
-  // screen's edge), or in a loose cell of the grid: only on such pixels can a piece the pixels
-  // found cross a shape, since every shape of the outlines draws black pixels that close to it.
-  bool NearUnmarked(int x, int y) const;
-  // Calls stretch(a, b) for every stretch a .. b of the line origin + s (dx, dy), s from s_from
-  // to s_to, that passes over pixels NearUnmarked.
-  template <typename Stretch>
-  void NearStretches(const HatchPoint& origin, const Direction& d, double s_from, double s_to,
-                     Stretch&& stretch) const;
+  // Calls pixel(a, b, x, y) for every pixel (x, y) the line origin + s (dx, dy) passes from
+  // s_from to s_to, in order, a .. b the stretch of the line on it.
+  template <typename Pixel>
+  void ForEachPixel(const HatchPoint& origin, const Direction& d, double s_from, double s_to,
+                    Pixel&& pixel) const;
+  // Finds the crossings of a piece from sp to sq inside it that can bound a part on marked
+  // pixels, into work.inside (and perhaps others inside it).
+  void CrossingsInside(const HatchPoint& origin, const Direction& d, double sp, double sq,
+                       LineWork& work) const;
   // Whether no shape passes nearer to p than limit.
   bool ClearOfShapes(const HatchPoint& p, double limit) const;
   bool InsideView(double x, double y) const;
@@ -162,8 +162,11 @@ class EndSnap {
   double pixel_ = 0;                                // one pixel in drawing units
   double per_cell_ = 0;                             // cells a drawing unit
   double segment_allowed_ = 0, curve_allowed_ = 0;  // how far geometry may pass from an end
-  // The pixels NearUnmarked, as MarkedPixels keeps its bits; empty without marked pixels of the
-  // view's size, and then every piece is looked along its whole length.
+  // The pixels within two of one that was not marked (or of the screen's edge), and those of
+  // the grid's loose cells, as MarkedPixels keeps its bits: only on these can a piece the pixels
+  // found cross a shape, since every shape of the outlines draws black pixels that close to it
+  // (a loose curve excepted). Empty without marked pixels of the view's size, and then every
+  // piece is looked along its whole length.
   std::vector<uint64_t> near_;
 };
 

@@ -77,15 +77,17 @@ class OutlineGrid {
   template <typename SegmentVisit, typename CurveVisit>
   void ForEachIn(int column, int row, SegmentVisit&& segment, CurveVisit&& curve) const {
     const size_t cell = Cell(column, row);
-    for (const CellShapes* cells : {&base_, &extra_}) {
-      if (cells->start.empty()) break;
-      const Range& from = cells->start[cell];
-      const Range& to = cells->start[cell + 1];
+    const auto in = [&](const CellShapes& cells) {
+      const Range& from = cells.start[cell];
+      const Range& to = cells.start[cell + 1];
       for (uint32_t k = from.segments; k < to.segments; ++k)
-        segment(ends_.data() + 2 * size_t{cells->segments[k]});
+        segment(ends_.data() + 2 * size_t{cells.segments[k]});
       for (uint32_t k = from.curves; k < to.curves; ++k)
-        curve(curves_[cells->curves[k]]);
-    }
+        curve(curves_[cells.curves[k]]);
+    };
+    if (base_.start.empty()) return;
+    in(base_);
+    if (!extra_.start.empty()) in(extra_);
   }
 
  private:
