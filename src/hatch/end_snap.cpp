@@ -286,27 +286,78 @@ bool EndSnap::MarkedAt(const HatchPoint& p) const {
   return marked_->Blue(DrawToPixelX(view_, p.x), DrawToPixelY(view_, p.y));
 }
 
-template <typename Pixel>
-void EndSnap::ForEachPixel(const HatchPoint& origin, const Direction& d, double s_from,
-                           double s_to, Pixel&& pixel) const {
+template <typename Stretch>
+void EndSnap::ForEachStretch(const HatchPoint& origin, const Direction& d, double s_from,
+                             double s_to, Stretch&& stretch) const {
   // Screen positions in pixels, u rightwards from ViewXmin and w upwards from ViewYmin, moved by
   // half a pixel so that their floors are the pixels' columns and rows counted upwards (the
   // row on the screen is the paint box's height less that).
   const double scale = view_.ViewScale;
-  const double u = (origin.x + s_from * d.dx - view_.ViewXmin) * scale + 0.5;
-  const double w = (origin.y + s_from * d.dy - view_.ViewYmin) * scale + 0.5;
+  const double u0 = (origin.x + s_from * d.dx - view_.ViewXmin) * scale + 0.5;
+  const double w0 = (origin.y + s_from * d.dy - view_.ViewYmin) * scale + 0.5;
+  const double u1 = (origin.x + s_to * d.dx - view_.ViewXmin) * scale + 0.5;
+  const double w1 = (origin.y + s_to * d.dy - view_.ViewYmin) * scale + 0.5;
   const double length = s_to - s_from;
-  if (!(std::fabs(u) < 1e8 && std::fabs(w) < 1e8 && length >= 0 && length * scale < 1e8)) return;
-  const auto every = [&](double c) { return c != 0 ? 1 / (std::fabs(c) * scale) : INFINITY; };
-  CellWalk walk(u, w, d.dx > 0 ? 1 : d.dx < 0 ? -1 : 0, d.dy > 0 ? 1 : d.dy < 0 ? -1 : 0,
-                every(d.dx), every(d.dy));
-  for (double entered = 0;;) {
-    const double left = std::min(walk.Next(), length);
-    pixel(s_from + entered, s_from + left, walk.Column(), view_.ViewHeight - walk.Row());
-    if (!(left < length)) break;
-    entered = left;
-    walk.Step();
+  const int height = view_.ViewHeight;
+  if (!(length >= 0) || !(std::fabs(u0) < 1e8 && std::fabs(w0) < 1e8 && std::fabs(u1) < 1e8 &&
+                           std::fabs(w1) < 1e8)) {
+    stretch(s_from, s_to, PixelKind::Unmarked);
+    return;
   }
+  // The pixels the line passes are the floors of the positions from u0, w0 to u1, w1: when
+  // both ends lie well inside the screen, so does everything between, and no pixel needs
+  // asking whether it lies on it.
+  const auto inside = [&](double u, double w) {
+    return u >= 1 && u < marked_->width - 1 && w >= 1 && w < height - 1;
+  };
+  const bool edge = !inside(u0, w0) || !inside(u1, w1);
+  const int step_x = d.dx > 0 ? 1 : d.dx < 0 ? -1 : 0, step_y = d.dy > 0 ? 1 : d.dy < 0 ? -1 : 0;
+  const auto every = [&](double c) { return c != 0 ? 1 / (std::fabs(c) * scale) : INFINITY; };
+  const double every_x = every(d.dx), every_y = every(d.dy);
+  int x = static_cast<int>(std::floor(u0)), row = static_cast<int>(std::floor(w0));
+  double next_x = step_x > 0 ? (x + 1 - u0) * every_x : step_x < 0 ? (u0 - x) * every_x : INFINITY;
+  double next_y =
+      step_y > 0 ? (row + 1 - w0) * every_y : step_y < 0 ? (w0 - row) * every_y : INFINITY;
+  // Where the pixel's row starts among the bits, moved along with it: a row up the screen is
+  // words fewer.
+  const ptrdiff_t words = static_cast<ptrdiff_t>(marked_->words);
+  ptrdiff_t at_row = (height - row) * words;
+  const uint64_t* const blue = marked_->blue.data();
+  const uint64_t* const near = near_.data();
+  const unsigned width = static_cast<unsigned>(marked_->width);
+  const auto kind_at = [&] {
+    if (edge && (static_cast<unsigned>(x) >= width ||
+                 static_cast<unsigned>(height - row) >= static_cast<unsigned>(height))) {
+      return PixelKind::Unmarked;
+    }
+    const ptrdiff_t word = at_row + x / 64;
+    const uint64_t bit = uint64_t{1} << (x % 64);
+    if ((blue[word] & bit) == 0) return PixelKind::Unmarked;
+    return (near[word] & bit) != 0 ? PixelKind::NearUnmarked : PixelKind::Marked;
+  };
+  PixelKind kind = kind_at();
+  double from = 0;
+  for (;;) {
+    double left;
+    if (next_x < next_y) {
+      left = next_x;
+      if (!(left < length)) break;
+      next_x += every_x;
+      x += step_x;
+    } else {
+      left = next_y;
+      if (!(left < length)) break;
+      next_y += every_y;
+      row += step_y;
+      at_row -= step_y * words;
+    }
+    const PixelKind here = kind_at();
+    if (here == kind) continue;
+    stretch(s_from + from, s_from + left, kind);
+    kind = here;
+    from = left;
+  }
+  stretch(s_from + from, s_to, kind);
 }
 
 bool EndSnap::ClearOfShapes(const HatchPoint& p, double limit) const {
@@ -494,10 +545,6 @@ void EndSnap::CrossingsInside(const HatchPoint& origin, const Direction& d, doub
   std::vector<std::pair<double, double>>& runs = work.runs;
   std::vector<std::pair<double, double>>& near = work.near;
   const double shortest = kSnapOvershootPixels * pixel_;
-  const int width = marked_->width, height = marked_->height;
-  const size_t words = marked_->words;
-  const uint64_t* const blue_bits = marked_->blue.data();
-  const uint64_t* const near_bits = near_.data();
   bool blue_before = false, near_before = false;
   size_t near_of_run = 0;  // the near stretches before the run under way
   const auto end_run = [&] {
@@ -506,15 +553,8 @@ void EndSnap::CrossingsInside(const HatchPoint& origin, const Direction& d, doub
       near.resize(near_of_run);
     }
   };
-  ForEachPixel(origin, d, sp, sq, [&](double a, double b, int x, int y) {
-    bool blue = false, near_here = false;
-    if (static_cast<unsigned>(x) < static_cast<unsigned>(width) &&
-        static_cast<unsigned>(y) < static_cast<unsigned>(height)) {
-      const size_t word = static_cast<size_t>(y) * words + static_cast<size_t>(x) / 64;
-      const uint64_t bit = uint64_t{1} << (x % 64);
-      blue = (blue_bits[word] & bit) != 0;
-      near_here = blue && (near_bits[word] & bit) != 0;
-    }
+  ForEachStretch(origin, d, sp, sq, [&](double a, double b, PixelKind kind) {
+    const bool blue = kind != PixelKind::Unmarked, near_here = kind == PixelKind::NearUnmarked;
     if (blue && !blue_before) {
       runs.push_back({a, b});
       near_of_run = near.size();

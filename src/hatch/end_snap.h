@@ -142,11 +142,14 @@ class EndSnap {
   void CorrectLine(const HatchLinePieces& in, size_t k, const Direction& d, LineWork& work,
                    HatchLinePieces& out) const;
   bool MarkedAt(const HatchPoint& p) const;
-  // Calls pixel(a, b, x, y) for every pixel (x, y) the line origin + s (dx, dy) passes from
-  // s_from to s_to, in order, a .. b the stretch of the line on it.
-  template <typename Pixel>
-  void ForEachPixel(const HatchPoint& origin, const Direction& d, double s_from, double s_to,
-                    Pixel&& pixel) const;
+  // What the marked pixels say of a pixel: not marked (or off the screen), marked, or marked
+  // and near one that is not (near_).
+  enum class PixelKind { Unmarked, Marked, NearUnmarked };
+  // Calls stretch(a, b, kind) for every stretch a .. b of the line origin + s (dx, dy), s from
+  // s_from to s_to, that passes pixels of one kind, in order.
+  template <typename Stretch>
+  void ForEachStretch(const HatchPoint& origin, const Direction& d, double s_from, double s_to,
+                      Stretch&& stretch) const;
   // Finds the crossings of a piece from sp to sq inside it that can bound a part on marked
   // pixels, into work.inside (and perhaps others inside it).
   void CrossingsInside(const HatchPoint& origin, const Direction& d, double sp, double sq,
