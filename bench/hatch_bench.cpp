@@ -577,8 +577,8 @@ void BM_PlanEndSnap(benchmark::State& state) {
       benchmark::DoNotOptimize(lines.pieces.data());
     }
   }
-  state.counters["ends"] = 2.0 * static_cast<double>(families[0].lines.pieces.size() +
-                                                     families[1].lines.pieces.size());
+  state.counters["ends"] =
+      2.0 * static_cast<double>(families[0].lines.pieces.size() + families[1].lines.pieces.size());
 }
 BENCHMARK(BM_PlanEndSnap)->Unit(benchmark::kMillisecond);
 

@@ -2,9 +2,9 @@
 // drawing opened in the headless shell at a fitted view, the given points clicked, hatched at 45
 // degrees with a cross family at 135, and every end of every piece measured along its hatch line
 // to the nearest exact crossing with the drawing's black geometry. Prints one table row: the
-// file, the ends, the largest and median distance of all ends without and with the correction,
-// then the ends the correction moved and the same for them, and last the ends it left within
-// two pixels of a line (ends it missed; the ends against texts lie further from every line).
+// file, then the ends and the largest and median distance of all ends without the correction
+// and with it, and last the ends it left within two pixels of a line (ends it missed; the ends
+// against texts lie further from every line).
 //
 //   hatch_end_accuracy SPACING FILE X,Y [X,Y]...   (spacing and points in paper units)
 #include <algorithm>
@@ -125,27 +125,22 @@ int main(int argc, char** argv) {
   }
   const Run pixel = Hatch(file, spacing, clicks, false);
   const Run snapped = Hatch(file, spacing, clicks, true);
-  if (pixel.pieces.size() != snapped.pieces.size()) {
-    std::fprintf(stderr, "hatch_end_accuracy: %zu pieces without the correction, %zu with it\n",
-                 pixel.pieces.size(), snapped.pieces.size());
-    return 1;
-  }
-  // Every end, and the ends the correction moved, before and after.
-  std::vector<double> before, after, moved_before, moved_after, missed;
-  for (size_t i = 0; i < pixel.pieces.size(); ++i) {
-    const Piece& a = pixel.pieces[i];
-    const Piece& b = snapped.pieces[i];
-    for (const auto& [p, s] : {std::pair{a.p, b.p}, std::pair{a.q, b.q}}) {
-      before.push_back(ToNearestCrossing(pixel, p, a));
-      after.push_back(ToNearestCrossing(pixel, s, a));
-      if (p.x == s.x && p.y == s.y) {
-        if (before.back() <= 2 * pixel.pixel) missed.push_back(before.back());
-        continue;
+  // Every end of the pieces each way (the correction joins and cuts pieces, so the ends are
+  // measured each on their own), and the ends the correction left off a line they lie within
+  // two pixels of.
+  const auto ends = [](const Run& run, std::vector<double>* missed) {
+    std::vector<double> d;
+    for (const Piece& piece : run.pieces) {
+      for (const HatchPoint& end : {piece.p, piece.q}) {
+        d.push_back(ToNearestCrossing(run, end, piece));
+        if (missed && d.back() > 1e-9 && d.back() <= 2 * run.pixel) missed->push_back(d.back());
       }
-      moved_before.push_back(before.back());
-      moved_after.push_back(after.back());
     }
-  }
+    return d;
+  };
+  std::vector<double> missed;
+  const std::vector<double> before = ends(pixel, nullptr);
+  const std::vector<double> after = ends(snapped, &missed);
   // Distances in paper millimetres; the largest also in pixels and in the file's own units.
   const double px = pixel.pixel, f = pixel.file_scale;
   auto cell = [&](const std::vector<double>& d) {
@@ -154,10 +149,8 @@ int main(int argc, char** argv) {
   };
   std::printf("| %s | %zu |", file.filename().string().c_str(), before.size());
   cell(before);
+  std::printf(" %zu |", after.size());
   cell(after);
-  std::printf(" %zu |", moved_before.size());
-  cell(moved_before);
-  cell(moved_after);
   std::printf(" %zu |\n", missed.size());
   return 0;
 }

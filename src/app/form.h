@@ -125,7 +125,7 @@ class TForm1 {
   // Redraw walks every entity on one thread: the reference the culled, threaded redraw is held
   // to pixel for pixel.
   bool PlainRedraw = false;
-  PolyLines PLN;        // traced contours of the last run
+  PolyLines PLN;  // traced contours of the last run
   // The pixels marked when the last run began, noted by its scan when "端点補正" is ticked: the
   // end correction keeps only the parts of pieces that lie on them.
   MarkedPixels Marked;

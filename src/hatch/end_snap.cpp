@@ -183,8 +183,8 @@ std::vector<uint64_t> NearUnmarkedBits(const MarkedPixels& marked) {
     for (size_t k = 0; k < words; ++k) {
       const uint64_t after = unmarked(k + 1);
       // Bit i of a word is pixel 64 k + i: a shift up moves a pixel's mark to its right.
-      out[k] = here | here << 1 | here << 2 | before >> 63 | before >> 62 | here >> 1 |
-               here >> 2 | after << 63 | after << 62;
+      out[k] = here | here << 1 | here << 2 | before >> 63 | before >> 62 | here >> 1 | here >> 2 |
+               after << 63 | after << 62;
       before = here;
       here = after;
     }
@@ -238,13 +238,13 @@ struct EndSnap::LineWork {
   struct Part {
     EndSnapBound lo, hi;
   };
-  std::vector<Crossing> inside;  // the crossings within the piece worked on
+  std::vector<Crossing> inside;                 // the crossings within the piece worked on
   std::vector<std::pair<double, double>> runs;  // its runs of marked pixels
   std::vector<std::pair<double, double>> near;  // its stretches near unmarked ones
   // The nearest crossings beyond its two ends, when the look for crossings inside found them.
   Nearest behind, ahead;
   bool behind_known = false, ahead_known = false;
-  std::vector<Part> parts;       // the parts of the line's pieces kept, then joined
+  std::vector<Part> parts;  // the parts of the line's pieces kept, then joined
   std::vector<Part> joined;
 };
 
@@ -299,8 +299,8 @@ void EndSnap::ForEachStretch(const HatchPoint& origin, const Direction& d, doubl
   const double w1 = (origin.y + s_to * d.dy - view_.ViewYmin) * scale + 0.5;
   const double length = s_to - s_from;
   const int height = view_.ViewHeight;
-  if (!(length >= 0) || !(std::fabs(u0) < 1e8 && std::fabs(w0) < 1e8 && std::fabs(u1) < 1e8 &&
-                           std::fabs(w1) < 1e8)) {
+  if (!(length >= 0) ||
+      !(std::fabs(u0) < 1e8 && std::fabs(w0) < 1e8 && std::fabs(u1) < 1e8 && std::fabs(w1) < 1e8)) {
     stretch(s_from, s_to, PixelKind::Unmarked);
     return;
   }
@@ -316,8 +316,9 @@ void EndSnap::ForEachStretch(const HatchPoint& origin, const Direction& d, doubl
   const double every_x = every(d.dx), every_y = every(d.dy);
   int x = static_cast<int>(std::floor(u0)), row = static_cast<int>(std::floor(w0));
   double next_x = step_x > 0 ? (x + 1 - u0) * every_x : step_x < 0 ? (u0 - x) * every_x : INFINITY;
-  double next_y =
-      step_y > 0 ? (row + 1 - w0) * every_y : step_y < 0 ? (w0 - row) * every_y : INFINITY;
+  double next_y = step_y > 0   ? (row + 1 - w0) * every_y
+                  : step_y < 0 ? (w0 - row) * every_y
+                               : INFINITY;
   // Where the pixel's row starts among the bits, moved along with it: a row up the screen is
   // words fewer.
   const ptrdiff_t words = static_cast<ptrdiff_t>(marked_->words);
@@ -407,8 +408,8 @@ void EndSnap::Nearest::Offer(const Crossing& c, double from) {
 }
 
 template <typename Wants, typename Visit>
-void EndSnap::TestCell(int column, int row, const HatchPoint& origin, const Direction& d,
-                       double lo, double hi, Wants&& wants, Visit&& visit) const {
+void EndSnap::TestCell(int column, int row, const HatchPoint& origin, const Direction& d, double lo,
+                       double hi, Wants&& wants, Visit&& visit) const {
   if (column < 0 || column >= grid_.Columns() || row < 0 || row >= grid_.Rows()) return;
   const double dx = d.dx, dy = d.dy;
   // Asked before the sine and the tests of where a crossing lies on its shape are spent.
@@ -505,8 +506,8 @@ bool EndSnap::MovedEnd(const HatchPoint& end, double cos_a, double sin_a, int ou
   return std::isfinite(moved.x) && std::isfinite(moved.y);
 }
 
-void EndSnap::CrossingsInside(const HatchPoint& origin, const Direction& d, double sp,
-                              double sq, LineWork& work) const {
+void EndSnap::CrossingsInside(const HatchPoint& origin, const Direction& d, double sp, double sq,
+                              LineWork& work) const {
   work.inside.clear();
   work.runs.clear();
   work.near.clear();
@@ -568,6 +569,7 @@ void EndSnap::CrossingsInside(const HatchPoint& origin, const Direction& d, doub
   });
   if (blue_before) end_run();
   if (runs.empty()) return;
+  if (whole_pieces_) return every(sp, sq);
   // Whether the piece's first and last pixels begin and end a stretch near unmarked ones.
   const bool head = !near.empty() && near.front().first == sp;
   const bool tail = !near.empty() && near_before && near.back().second == runs.back().second;
@@ -580,8 +582,7 @@ void EndSnap::CrossingsInside(const HatchPoint& origin, const Direction& d, doub
     work.behind = {};
     double limit = INFINITY;
     Walk(
-        d, {origin.x + from * d.dx, origin.y + from * d.dy}, -1,
-        [&] { return from - sp + limit; },
+        d, {origin.x + from * d.dx, origin.y + from * d.dy}, -1, [&] { return from - sp + limit; },
         [&](int column, int row) {
           TestCell(
               column, row, origin, d, sp - limit, from, [&](double) { return true; },
@@ -620,8 +621,8 @@ void EndSnap::CrossingsInside(const HatchPoint& origin, const Direction& d, doub
   }
 }
 
-void EndSnap::CorrectLine(const HatchLinePieces& in, size_t k, const Direction& d,
-                          LineWork& work, HatchLinePieces& out) const {
+void EndSnap::CorrectLine(const HatchLinePieces& in, size_t k, const Direction& d, LineWork& work,
+                          HatchLinePieces& out) const {
   const size_t begin = in.first[k];
   const size_t end = k + 1 < in.first.size() ? in.first[k + 1] : in.pieces.size();
   out.StartLine();
@@ -633,8 +634,8 @@ void EndSnap::CorrectLine(const HatchLinePieces& in, size_t k, const Direction& 
     return (a.x - origin.x) * d.dx + (a.y - origin.y) * d.dy;
   };
   const auto bound_at = [&](const Crossing& c) {
-    return EndSnapBound{c.s, {origin.x + c.s * d.dx, origin.y + c.s * d.dy}, true, c.sine,
-                        c.curve != nullptr};
+    return EndSnapBound{
+        c.s, {origin.x + c.s * d.dx, origin.y + c.s * d.dy}, true, c.sine, c.curve != nullptr};
   };
   work.parts.clear();
   for (size_t i = begin; i < end; ++i) {

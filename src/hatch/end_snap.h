@@ -89,6 +89,11 @@ class EndSnap {
   // line or curve that divides them. Ends that stay keep their exact pixel positions.
   void MovePieces(HatchLinePieces& lines, double cos_a, double sin_a) const;
 
+  // From now on looks along every piece whole for the crossings inside it, rather than only
+  // along its runs of marked pixels where they pass pixels near unmarked ones: the plain way
+  // the pieces come out the same by, which the quick one is held to.
+  void LookAlongWholePieces() { whole_pieces_ = true; }
+
   // The crossing one end moves to, as MovePieces moves it: the nearest on its outward side
   // (outward +1 or -1 along the direction). False when none qualifies.
   bool MovedEnd(const HatchPoint& end, double cos_a, double sin_a, int outward,
@@ -130,8 +135,7 @@ class EndSnap {
   // direction, -1 against it), nearest first, testing each, until the next cell lies beyond
   // reach() (a distance from from, which may shrink as crossings are found) or off the grid.
   template <typename Reach, typename Cell>
-  void Walk(const Direction& d, const HatchPoint& from, int side, Reach&& reach,
-            Cell&& cell) const;
+  void Walk(const Direction& d, const HatchPoint& from, int side, Reach&& reach, Cell&& cell) const;
   // The nearest crossing on the outward side of the end at s_end (its position from origin).
   Nearest NearestOutward(const HatchPoint& origin, const Direction& d, const HatchPoint& end,
                          double s_end, int outward) const;
@@ -171,6 +175,7 @@ class EndSnap {
   // (a loose curve excepted). Empty without marked pixels of the view's size, and then every
   // piece is looked along its whole length.
   std::vector<uint64_t> near_;
+  bool whole_pieces_ = false;  // see LookAlongWholePieces
 };
 
 }  // namespace vardo

@@ -108,7 +108,8 @@ bool ScanInterior(Surface& screen, const HatchServices& services, MarkedPixels* 
     if (services.process_messages) services.process_messages();
     uint32_t* row = screen.Row(y);
     std::copy(row, row + w, current.begin());
-    if (marked) NoteBlue(current.data(), w, marked->blue.data() + static_cast<size_t>(y) * marked->words);
+    if (marked)
+      NoteBlue(current.data(), w, marked->blue.data() + static_cast<size_t>(y) * marked->words);
     const uint32_t* below = y + 1 < h ? screen.Row(y + 1) : white.data();
     for (int x = 0; x < w; x += kScanPollEvery) {
       if (CheckStop(services.stop)) break;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
@@ -16,6 +17,7 @@
 
 #include "../render/random_drawing.h"
 #include "../render/scene.h"
+#include "../support/exact_ends.h"
 #include "hatch/hatch.h"
 #include "render/canvas.h"
 #include "render/renderer.h"
@@ -23,48 +25,13 @@
 namespace vardo {
 namespace {
 
+using test::Boundary;
+
 constexpr double kPi = std::numbers::pi;
 constexpr double kExact = 1e-9;
 
 struct Piece {
   HatchPoint p, q;
-};
-
-// The true boundary of a test drawing, in file units: segments and circular arcs (angles in
-// degrees, anticlockwise from start over sweep).
-struct Boundary {
-  struct Segment {
-    double x1, y1, x2, y2;
-  };
-  struct Arc {
-    double cx, cy, r, start = 0, sweep = 360;
-  };
-  std::vector<Segment> segments;
-  std::vector<Arc> arcs;
-
-  // Distance of a point from the nearest piece of the boundary.
-  double DistanceOf(double x, double y) const {
-    double best = INFINITY;
-    for (const Segment& s : segments) {
-      const double vx = s.x2 - s.x1, vy = s.y2 - s.y1;
-      const double u =
-          std::clamp(((x - s.x1) * vx + (y - s.y1) * vy) / (vx * vx + vy * vy), 0.0, 1.0);
-      best = std::min(best, std::hypot(x - s.x1 - u * vx, y - s.y1 - u * vy));
-    }
-    for (const Arc& a : arcs) {
-      double angle = std::atan2(y - a.cy, x - a.cx) * 180 / kPi - a.start;
-      angle = std::fmod(std::fmod(angle, 360) + 360, 360);
-      if (angle <= a.sweep + 1e-9) {
-        best = std::min(best, std::fabs(std::hypot(x - a.cx, y - a.cy) - a.r));
-      }
-      for (const double end : {a.start, a.start + a.sweep}) {
-        const double ex = a.cx + a.r * std::cos(end * kPi / 180);
-        const double ey = a.cy + a.r * std::sin(end * kPi / 180);
-        best = std::min(best, std::hypot(x - ex, y - ey));
-      }
-    }
-    return best;
-  }
 };
 
 // A drawing from exchange-file records, drawn in monochrome on a width x height screen that
@@ -80,10 +47,13 @@ class Drawing {
     index_.Build(doc_, scene_.attr);
   }
 
+  // How the correction looks for crossings inside the pieces.
+  enum class Looks { Quick, WholePieces };
+
   // Marks the region around the drawing point (x, y) (paper units), runs the stages and lays
   // one family through it; the pieces in paper units.
   std::vector<Piece> Hatch(double x, double y, double spacing, double degrees, bool snap,
-                           double file_scale = 1) {
+                           double file_scale = 1, Looks looks = Looks::Quick) {
     Surface screen = scene_.surface;
     Canvas canvas(screen);
     const int px = DrawToPixelX(scene_.view, x), py = DrawToPixelY(scene_.view, y);
@@ -95,7 +65,8 @@ class Drawing {
     ProcessEdges(PLN);
     OutlineGrid grid;
     grid.Refresh(doc_, index_, scene_.attr, scene_.view);
-    const EndSnap end_snap(grid, file_scale, &marked);
+    EndSnap end_snap(grid, file_scale, &marked);
+    if (looks == Looks::WholePieces) end_snap.LookAlongWholePieces();
     std::vector<Piece> pieces;
     const AddLineFn add = [&](double x1, double y1, double x2, double y2) {
       pieces.push_back({{x1, y1}, {x2, y2}});
@@ -383,7 +354,7 @@ TEST(EndSnap, EachSideOfAThinWallKeepsItsOwnLine) {
 
 struct LineCase {
   const char* name;
-  std::string records;                   // at one pixel per unit; the line runs along y = 3
+  std::string records;  // at one pixel per unit; the line runs along y = 3
   std::vector<std::pair<double, double>> pieces;    // as the pixels cut them (x of p and q)
   std::vector<std::pair<double, double>> expected;  // after the correction
   double file_scale = 1;
@@ -431,27 +402,196 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"fragment_joins_its_neighbour", kWalls, {{5.6, 5.9}, {6.6, 7.5}}, {{5, 8}}},
         LineCase{"pieces_that_touch_join", kWalls, {{5.5, 6.5}, {6.5, 7.5}}, {{5, 8}}},
         // Pieces with geometry between them stay apart, touching on it.
-        LineCase{"divided_by_a_line", kWalls + "6.5 0 6.5 10\n", {{5.5, 6}, {7, 7.5}},
+        LineCase{"divided_by_a_line",
+                 kWalls + "6.5 0 6.5 10\n",
+                 {{5.5, 6}, {7, 7.5}},
                  {{5, 6.5}, {6.5, 8}}},
         // A piece through a line is cut there; both parts hold enough of it to count.
-        LineCase{"cut_where_it_crosses", kWalls + "6.5 0 6.5 10\n", {{5.5, 7.5}},
-                 {{5, 6.5}, {6.5, 8}}},
+        LineCase{
+            "cut_where_it_crosses", kWalls + "6.5 0 6.5 10\n", {{5.5, 7.5}}, {{5, 6.5}, {6.5, 8}}},
         // The pixels ran 0.4 past the wall: that overshoot is no part, and the end does not
         // move on to the wall's far line.
         LineCase{"overshoot_past_a_wall", kWalls + "9.2 0 9.2 10\n", {{5.5, 8.4}}, {{5, 8}}},
         // Through the thin tip of an island: the sliver inside it goes.
-        LineCase{"through_a_thin_tip", "3 0 3 10\n12 0 12 10\n6 0 6.4 10\n6.4 10 6.8 0\n",
-                 {{3.5, 11.5}}, {{3, 6.12}, {6.68, 12}}},
+        LineCase{"through_a_thin_tip",
+                 "3 0 3 10\n12 0 12 10\n6 0 6.4 10\n6.4 10 6.8 0\n",
+                 {{3.5, 11.5}},
+                 {{3, 6.12}, {6.68, 12}}},
         // Nothing bounds the far end within reach: it stays where the pixels put it.
         LineCase{"an_end_without_geometry_stays", "5 0 5 10\n", {{5.5, 9.25}}, {{5, 9.25}}},
         // Two lines a millionth apart: the stretch between them is no part of the piece, and
         // the end nothing bounds stays.
         LineCase{"nothing_between_two_close_lines",
-                 "5 0 5 10\n5.000001 0 5.000001 10\n10 0 10 10\n", {{3.2, 8.5}},
+                 "5 0 5 10\n5.000001 0 5.000001 10\n10 0 10 10\n",
+                 {{3.2, 8.5}},
                  {{3.2, 5}, {5.000001, 10}}},
         // Three units are below the document's 1e-10 once scaled by 1e-11: nothing is left.
         LineCase{"degenerate_in_the_document", kWalls, {{5.5, 7.5}}, {}, 1e-11}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Whole runs on random drawings ---------------------------------------------------------
+
+// A frame with islands of the kinds that bound hatch each in their own way: circles, polygons,
+// sectors, thin tips, circles that touch or nearly do, and black solids with a sharp tip.
+struct IslandDrawing {
+  std::string records;
+  Boundary boundary;
+  std::vector<std::array<HatchPoint, 3>> solids;
+};
+
+double Millionths(double v) {
+  return std::round(v * 1e6) / 1e6;
+}
+
+IslandDrawing RandomIslands(std::mt19937& rng) {
+  std::uniform_real_distribution<double> unit(0, 1);
+  // Millionths, as the records write them, so that the boundary is the drawing read back.
+  const auto in = [&](double lo, double hi) {
+    return std::round((lo + (hi - lo) * unit(rng)) * 1e6) / 1e6;
+  };
+  IslandDrawing d;
+  const auto number = [](double v) { return std::to_string(v) + " "; };
+  const auto segment = [&](double x1, double y1, double x2, double y2, bool record) {
+    d.boundary.segments.push_back({x1, y1, x2, y2});
+    if (record) d.records += number(x1) + number(y1) + number(x2) + number(y2) + "\n";
+  };
+  const auto circle = [&](double cx, double cy, double r) {
+    d.boundary.arcs.push_back({cx, cy, r});
+    d.records += "ci " + number(cx) + number(cy) + number(r) + "\n";
+  };
+  segment(0, 0, 200, 0, true);
+  segment(200, 0, 200, 140, true);
+  segment(200, 140, 0, 140, true);
+  segment(0, 140, 0, 0, true);
+  for (int k = 0, islands = 1 + static_cast<int>(rng() % 4); k < islands; ++k) {
+    const double cx = in(30, 170), cy = in(25, 115);
+    const double turn = in(0, 2 * kPi);
+    switch (rng() % 6) {
+      case 0:
+        circle(cx, cy, in(5, 40));
+        break;
+      case 1: {  // two circles that touch, give or take a hair
+        const double r = in(5, 30), r2 = in(3, 20), apart = r + r2 + in(-0.02, 0.02);
+        circle(cx, cy, r);
+        circle(Millionths(cx + apart * std::cos(turn)), Millionths(cy + apart * std::sin(turn)),
+               r2);
+        break;
+      }
+      case 2: {  // a polygon of lines
+        const int n = 3 + static_cast<int>(rng() % 4);
+        const double r = in(8, 40);
+        std::vector<HatchPoint> p;
+        for (int i = 0; i < n; ++i) {
+          const double a = turn + 2 * kPi * i / n + in(-0.4, 0.4), rr = r * in(0.5, 1);
+          p.push_back({Millionths(cx + rr * std::cos(a)), Millionths(cy + rr * std::sin(a))});
+        }
+        for (int i = 0; i < n; ++i)
+          segment(p[i].x, p[i].y, p[(i + 1) % n].x, p[(i + 1) % n].y, true);
+        break;
+      }
+      case 3: {  // a sector: an arc and its two radii
+        const double r = in(8, 40), from = in(0, 360), sweep = in(20, 300);
+        d.boundary.arcs.push_back({cx, cy, r, from, sweep});
+        d.records += "ci " + number(cx) + number(cy) + number(r) + number(from) +
+                     number(from + sweep) + "1 0\n";
+        for (const double a : {from, from + sweep}) {
+          segment(cx, cy, Millionths(cx + r * std::cos(a / 180 * kPi)),
+                  Millionths(cy + r * std::sin(a / 180 * kPi)), true);
+        }
+        break;
+      }
+      default: {  // a thin tip of lines, or a black solid with one
+        const double length = in(10, 50), tip = in(3, 30) / 180 * kPi;
+        const std::array<HatchPoint, 3> t = {
+            HatchPoint{cx, cy},
+            HatchPoint{Millionths(cx + length * std::cos(turn)),
+                       Millionths(cy + length * std::sin(turn))},
+            HatchPoint{Millionths(cx + length * std::cos(turn + tip)),
+                       Millionths(cy + length * std::sin(turn + tip))}};
+        const bool solid = rng() % 2 == 0;
+        for (int i = 0; i < 3; ++i)
+          segment(t[i].x, t[i].y, t[(i + 1) % 3].x, t[(i + 1) % 3].y, !solid);
+        if (solid) {
+          d.solids.push_back(t);
+          d.records += "sl " + number(t[0].x) + number(t[0].y) + number(t[1].x) + number(t[1].y) +
+                       number(t[2].x) + number(t[2].y) + "\n";
+        }
+        break;
+      }
+    }
+  }
+  return d;
+}
+
+bool InsideTriangle(const std::array<HatchPoint, 3>& t, double x, double y) {
+  const auto side = [&](const HatchPoint& a, const HatchPoint& b) {
+    return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+  };
+  const double s0 = side(t[0], t[1]), s1 = side(t[1], t[2]), s2 = side(t[2], t[0]);
+  return (s0 > 0 && s1 > 0 && s2 > 0) || (s0 < 0 && s1 < 0 && s2 < 0);
+}
+
+// Random drawings hatched from a random click at random spacings and angles: with the
+// correction, no two pieces of a line overlap or touch off the geometry, no piece crosses it or
+// lies in a black solid, and every end near the shape its line meets next lies on it.
+TEST(EndSnap, PiecesKeepToTheGeometryOfRandomDrawings) {
+  size_t all = 0;
+  for (uint32_t seed = 1; seed <= 60; ++seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const IslandDrawing island = RandomIslands(rng);
+    Drawing d("bz\nlg0\nly0\nlc2\n" + island.records, 400, 300, 1.9, -5.3, -5.7);
+    const double x = 1 + unit(rng) * 198, y = 1 + unit(rng) * 138;
+    const double spacing = 0.6 + unit(rng) * 3, degrees = unit(rng) * 180;
+    std::vector<test::HatchSegment> pieces;
+    for (const Piece& p : d.Hatch(x, y, spacing, degrees, true))
+      pieces.push_back({p.p.x, p.p.y, p.q.x, p.q.y});
+    all += pieces.size();
+    std::string faults;
+    for (const std::string& f :
+         test::ExactEndFaults(pieces, island.boundary, degrees, 1.5 * d.Pixel(), 1e-9)) {
+      faults += f + "\n";
+    }
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      const double mx = (pieces[i].x1 + pieces[i].x2) / 2, my = (pieces[i].y1 + pieces[i].y2) / 2;
+      for (const auto& t : island.solids) {
+        if (InsideTriangle(t, mx, my)) faults += "piece " + std::to_string(i) + " in a solid\n";
+      }
+    }
+    EXPECT_EQ(faults, "") << "seed " << seed;
+  }
+  EXPECT_GT(all, 3000u);
+}
+
+// Looking for crossings only along a piece's runs of marked pixels, where they pass pixels near
+// unmarked ones, finds every crossing that bounds a part kept: the pieces come out as when every
+// piece is looked along whole. (Only for shapes the screen shows: one too small to draw a pixel,
+// or hidden by a later solid in its own colour, is met only by the whole looks.)
+TEST(EndSnap, LookingAlongMarkedRunsGivesWhatLookingAlongWholePiecesGives) {
+  size_t compared = 0;
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> unit(0, 1);
+    Drawing d("bz\nlg0\nly0\nlc2\n" + RandomIslands(rng).records, 400, 300, 1.9, -5.3, -5.7);
+    const ViewState& v = d.View();
+    const double x = v.ViewXmin + unit(rng) * (v.ViewXmax - v.ViewXmin);
+    const double y = v.ViewYmin + unit(rng) * (v.ViewYmax - v.ViewYmin);
+    const double spacing = (0.3 + unit(rng) * 2) * (v.ViewXmax - v.ViewXmin) / 100;
+    const double degrees = unit(rng) * 360;
+    const std::vector<Piece> quick = d.Hatch(x, y, spacing, degrees, true);
+    const std::vector<Piece> whole =
+        d.Hatch(x, y, spacing, degrees, true, 1, Drawing::Looks::WholePieces);
+    ASSERT_EQ(quick.size(), whole.size()) << "seed " << seed;
+    for (size_t i = 0; i < quick.size(); ++i) {
+      EXPECT_EQ(quick[i].p.x, whole[i].p.x) << "seed " << seed << " piece " << i;
+      EXPECT_EQ(quick[i].p.y, whole[i].p.y) << "seed " << seed << " piece " << i;
+      EXPECT_EQ(quick[i].q.x, whole[i].q.x) << "seed " << seed << " piece " << i;
+      EXPECT_EQ(quick[i].q.y, whole[i].q.y) << "seed " << seed << " piece " << i;
+    }
+    compared += quick.size();
+  }
+  EXPECT_GT(compared, 2000u);
+}
 
 // ---- What counts as geometry -----------------------------------------------------------------
 

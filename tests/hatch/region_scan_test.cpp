@@ -126,9 +126,20 @@ TEST(ScanInterior, JudgesOnThePictureAsItWasOnRandomPictures) {
   for (auto [w, h] : {std::pair{1, 1}, {1, 9}, {9, 1}, {37, 23}, {600, 17}, {513, 4}}) {
     for (int round = 0; round < 6; ++round) {
       Surface s = RandomBlocks(rng, w, h, 12);
+      const Surface before = s;
       const Surface expected = ReferenceScan(s);
-      ScanInterior(s, {});
+      // Noting the marked pixels changes nothing of the scan, and notes exactly the blue ones.
+      MarkedPixels marked;
+      ScanInterior(s, {}, &marked);
       ASSERT_EQ(s, expected) << w << " x " << h << ", round " << round;
+      ASSERT_EQ(marked.width, w);
+      ASSERT_EQ(marked.height, h);
+      for (int y = -1; y <= h; ++y) {
+        for (int x = -1; x <= w; ++x) {
+          const bool blue = before.Contains(x, y) && before.GetPixel(x, y) == kBlue;
+          ASSERT_EQ(marked.Blue(x, y), blue) << x << ", " << y << " of " << w << " x " << h;
+        }
+      }
     }
   }
 }
