@@ -121,7 +121,12 @@ int main(int argc, char** argv) {
     return Fail("not enough memory for the picture", "");
   }
   if (o.mono) window.Tick(Control::CheckBox1, true);
-  if (!WritePng(window.Screen(), std::filesystem::path(o.out))) return Fail("cannot write ", o.out);
+  std::error_code written;
+  if (!WritePng(window.Screen(), std::filesystem::path(o.out), &written)) {
+    std::fprintf(stderr, "vardo-render: cannot write %s%s%s\n", o.out, written ? ": " : "",
+                 written ? written.message().c_str() : "");
+    return 2;
+  }
 
   for (const PickPixel& p : o.picks)
     PrintPick(window.form(), p);

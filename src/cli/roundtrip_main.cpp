@@ -1,6 +1,7 @@
 // vardo-roundtrip: reads an exchange file as start-up does and writes it back as OK does.
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 
 #include "common/numbers.h"
 #include "document/model.h"
@@ -36,8 +37,10 @@ int main(int argc, char** argv) {
   }
   doc.OpenTempFile(PathArg(argv[1]));
   doc.S_Init();
-  if (!doc.CommitTempFile(PathArg(argv[2]))) {
-    std::fprintf(stderr, "vardo-roundtrip: cannot write %s\n", argv[2]);
+  std::error_code error;
+  if (!doc.CommitTempFile(PathArg(argv[2]), {}, {}, &error)) {
+    std::fprintf(stderr, "vardo-roundtrip: cannot write %s%s%s\n", argv[2], error ? ": " : "",
+                 error ? error.message().c_str() : "");
     return 2;
   }
   return 0;

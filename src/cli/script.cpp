@@ -273,8 +273,9 @@ class Command {
 
   bool Screenshot() {
     if (cl_.args.empty()) return Bad();
-    if (!WritePng(w_.Screen(), ToPath(FromUtf8(cl_.rest)))) {
-      error_ = "cannot write " + std::string(cl_.rest);
+    std::error_code written;
+    if (!WritePng(w_.Screen(), ToPath(FromUtf8(cl_.rest)), &written)) {
+      error_ = "cannot write " + std::string(cl_.rest) + (written ? ": " + written.message() : "");
       return false;
     }
     return true;

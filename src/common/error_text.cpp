@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/file_io.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -78,6 +80,7 @@ std::u16string SystemMessage(DWORD code, DWORD language) {
 }  // namespace
 
 std::u16string ErrorText(const std::error_code& error) {
+  if (error == NotARegularFile()) return u"通常のファイルではありません。";
 #ifdef _WIN32
   if (error.category() == std::system_category()) {
     const DWORD code = static_cast<DWORD>(error.value());

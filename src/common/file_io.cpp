@@ -32,10 +32,15 @@ std::error_code LastError() {
   return {static_cast<int>(GetLastError()), std::system_category()};
 }
 
-// Writes and flushes a new file; created tells whether the file came into being.
+bool AlreadyThere(const std::error_code& e) {
+  return e.value() == ERROR_FILE_EXISTS || e.value() == ERROR_ALREADY_EXISTS;
+}
+
+// Writes and flushes a file made new under path (failing when anything of that name is there,
+// a link included); created tells whether the file came into being.
 std::error_code WriteNewFile(const std::filesystem::path& path, std::string_view bytes,
                              bool& created) {
-  const HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  const HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return LastError();
   created = true;
@@ -59,15 +64,26 @@ std::error_code RenameOver(const std::filesystem::path& from, const std::filesys
   return LastError();
 }
 
+// Takes a name away when it is a file or a link (the link itself); a folder stays.
+void RemoveName(const std::filesystem::path& path) {
+  DeleteFileW(path.c_str());
+}
+
 #else
 
 std::error_code LastError() {
   return {errno, std::generic_category()};
 }
 
+bool AlreadyThere(const std::error_code& e) {
+  return e.value() == EEXIST;
+}
+
+// Writes and flushes a file made new under path (failing when anything of that name is there,
+// a link included); created tells whether the file came into being.
 std::error_code WriteNewFile(const std::filesystem::path& path, std::string_view bytes,
                              bool& created) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return LastError();
   created = true;
   std::error_code error;
@@ -89,9 +105,28 @@ std::error_code RenameOver(const std::filesystem::path& from, const std::filesys
   return LastError();
 }
 
+// Takes a name away when it is a file or a link (the link itself); a folder stays.
+void RemoveName(const std::filesystem::path& path) {
+  unlink(path.c_str());
+}
+
 #endif
 
+class FileIoCategory final : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "vardo file"; }
+  std::string message(int) const override { return "not a regular file"; }
+};
+
+// How many other names a temporary file may take when its own cannot be cleared.
+constexpr int kOtherTemporaryNames = 8;
+
 }  // namespace
+
+std::error_code NotARegularFile() {
+  static const FileIoCategory category;
+  return {1, category};
+}
 
 std::filesystem::path ToPath(std::u16string_view path) {
 #ifdef _WIN32
@@ -148,17 +183,34 @@ bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes) {
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                      std::error_code* error) {
+  const auto fail = [&](const std::error_code& why) {
+    if (error) *error = why;
+    return false;
+  };
+  // A folder or a device is never replaced by a file (a link to a regular file is replaced by
+  // the new file, as before).
+  std::error_code ec;
+  const std::filesystem::file_status target = std::filesystem::status(path, ec);
+  if (std::filesystem::exists(target) && !std::filesystem::is_regular_file(target)) {
+    return fail(NotARegularFile());
+  }
+  // The temporary file's own name; whatever a crash left there (a file, a link to the drawing)
+  // is taken away first, never written through. When the name cannot be cleared, another one.
   std::filesystem::path temp = path;
   temp += ".vardo-tmp";
+  RemoveName(temp);
   bool created = false;
   std::error_code failure = WriteNewFile(temp, bytes, created);
+  for (int n = 1; !created && AlreadyThere(failure) && n <= kOtherTemporaryNames; ++n) {
+    temp = path;
+    temp += ".vardo-tmp" + std::to_string(n);
+    failure = WriteNewFile(temp, bytes, created);
+  }
   if (!failure) failure = RenameOver(temp, path);
   if (!failure) return true;
   // Only a file this call made is removed: something else of that name is not ours.
-  std::error_code ignored;
-  if (created) std::filesystem::remove(temp, ignored);
-  if (error) *error = failure;
-  return false;
+  if (created) std::filesystem::remove(temp, ec);
+  return fail(failure);
 }
 
 }  // namespace vardo

@@ -10,7 +10,7 @@
 
 namespace vardo {
 
-bool WritePng(const Surface& surface, const std::filesystem::path& path) {
+bool WritePng(const Surface& surface, const std::filesystem::path& path, std::error_code* error) {
   if (surface.Width() == 0) return false;
   std::vector<png_byte> rgb;
   rgb.reserve(static_cast<size_t>(surface.Width()) * surface.Height() * 3);
@@ -34,7 +34,7 @@ bool WritePng(const Surface& surface, const std::filesystem::path& path) {
     return false;
   }
   bytes.resize(size);
-  return WriteFileAtomic(path, bytes);
+  return WriteFileAtomic(path, bytes, error);
 }
 
 }  // namespace vardo

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/full_disk.h"
 #include "common/numbers.h"
 #include "document/model.h"
 #include "form_fixture.h"
@@ -378,10 +379,16 @@ TEST_F(EndToEndTest, OkIsRefusedUntilAHatchIsAddedAndThenWritesIt) {
 
 // ---- OK when the exchange file cannot be written ------------------------------------------
 
-// What stands in the way of the write; it sits where the writer makes its temporary file.
+// What stands in the way of the write.
+enum class Obstacle {
+  FullDisk,             // the program's folder is on a disk with no room left
+  FullDiskAndHardLink,  // and a crash left a hard link to the drawing under the temporary name
+  FolderForTheDrawing,  // the drawing was replaced by a folder after it was read
+};
+
 struct WriteObstacle {
   const char* name;
-  bool disk_full;  // a link to a device that is always full, else a folder with a file in it
+  Obstacle obstacle;
   std::u16string_view reason;  // the system's reason as the message gives it (POSIX systems)
 };
 
@@ -391,7 +398,10 @@ void PrintTo(const WriteObstacle& o, std::ostream* os) {
 
 class FailedWriteTest : public EndToEndTest, public ::testing::WithParamInterface<WriteObstacle> {
  protected:
-  static constexpr std::string_view kTemporary = "JWC_TEMP.TXT.vardo-tmp";
+  void TearDown() override {
+    EndToEndTest::TearDown();
+    disk_.reset();
+  }
 
   // The names in the program folder, sorted.
   std::vector<std::string> Names() const {
@@ -401,30 +411,36 @@ class FailedWriteTest : public EndToEndTest, public ::testing::WithParamInterfac
     std::sort(names.begin(), names.end());
     return names;
   }
+
+  std::unique_ptr<FullDisk> disk_;
 };
 
 // The run as a user lives it: OK fails, the user is told why and keeps the hatch; once the
-// obstacle is gone OK writes everything. The test runs as any user, root included, so the
-// obstacles are ones that no permission overrides.
+// obstacle is gone OK writes everything. The obstacles are ones that no permission overrides,
+// so that the test runs as any user, root included; a full disk needs a small disk of the
+// test's own, which only root may mount.
 TEST_P(FailedWriteTest, TellsWhyKeepsEverythingAndLetsOkBePressedAgain) {
   const WriteObstacle& o = GetParam();
+  const bool full = o.obstacle != Obstacle::FolderForTheDrawing;
+  if (full) {
+    disk_ = std::make_unique<FullDisk>(dir_);
+    if (!disk_->Mounted()) GTEST_SKIP() << "no small disk of the test's own (Linux, as root)";
+  }
   WriteDrawing(kSquare);
-  if (o.disk_full) {
-#ifdef _WIN32
-    GTEST_SKIP() << "no always-full device here";
-#else
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    std::filesystem::create_symlink("/dev/full", Path(kTemporary));
-#endif
-  } else {
-    std::filesystem::create_directory(Path(kTemporary));
-    WriteFile(std::string(kTemporary) + "/keep", "x");
+  if (o.obstacle == Obstacle::FullDiskAndHardLink) {
+    std::filesystem::create_hard_link(Path("JWC_TEMP.TXT"), Path("JWC_TEMP.TXT.vardo-tmp"));
   }
   HeadlessWindow& w = Open();
   MarkAt(50, 45);
   Hatch(u"10", u"0");
   const int added = form().AddLineN;
   ASSERT_GT(added, 0);
+  if (full) {
+    disk_->Fill("filler");
+  } else {
+    std::filesystem::remove(Path("JWC_TEMP.TXT"));
+    std::filesystem::create_directory(Path("JWC_TEMP.TXT"));
+  }
 
   w.Click(Control::Button1);
   EXPECT_FALSE(w.Closed());
@@ -440,16 +456,24 @@ TEST_P(FailedWriteTest, TellsWhyKeepsEverythingAndLetsOkBePressedAgain) {
 #ifndef _WIN32
   EXPECT_EQ(message, std::u16string(head) + std::u16string(o.reason) + std::u16string(tail));
 #endif
-  EXPECT_EQ(ReadFile("JWC_TEMP.TXT"), kSquare);
+  if (full) {
+    // Every byte the host wrote is still there; nothing else was left in the folder (the stale
+    // link's name was the program's own to clear).
+    EXPECT_EQ(ReadFile("JWC_TEMP.TXT"), kSquare);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"JWC_TEMP.TXT", "filler"}));
+  } else {
+    EXPECT_TRUE(std::filesystem::is_directory(Path("JWC_TEMP.TXT")));
+    EXPECT_EQ(Names(), std::vector<std::string>{"JWC_TEMP.TXT"});
+  }
   EXPECT_FALSE(Exists("VardoHatch.dat"));
-  const std::vector<std::string> left =
-      o.disk_full ? std::vector<std::string>{"JWC_TEMP.TXT"}
-                  : std::vector<std::string>{"JWC_TEMP.TXT", std::string(kTemporary)};
-  EXPECT_EQ(Names(), left) << "a temporary file was left behind";
   EXPECT_EQ(w.GetText(Control::LabelM), kDone);
   EXPECT_EQ(form().AddLineN, added);
 
-  std::filesystem::remove_all(Path(kTemporary));
+  if (full) {
+    disk_->Free("filler");
+  } else {
+    std::filesystem::remove(Path("JWC_TEMP.TXT"));
+  }
   w.Click(Control::Button1);
   ASSERT_TRUE(w.Closed());
   EXPECT_EQ(w.Messages().size(), 1u);
@@ -459,13 +483,49 @@ TEST_P(FailedWriteTest, TellsWhyKeepsEverythingAndLetsOkBePressedAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, FailedWriteTest,
-                         ::testing::Values(WriteObstacle{"disk_full", true,
+                         ::testing::Values(WriteObstacle{"disk_full", Obstacle::FullDisk,
                                                          u"ディスクの空き領域が不足しています。"},
-                                           WriteObstacle{"folder_in_the_way", false,
-                                                         u"同じ名前のフォルダーがあります。"}),
+                                           WriteObstacle{"disk_full_with_a_stale_hard_link",
+                                                         Obstacle::FullDiskAndHardLink,
+                                                         u"ディスクの空き領域が不足しています。"},
+                                           WriteObstacle{"folder_for_the_drawing",
+                                                         Obstacle::FolderForTheDrawing,
+                                                         u"通常のファイルではありません。"}),
                          [](const ::testing::TestParamInfo<WriteObstacle>& info) {
                            return std::string(info.param.name);
                          });
+
+// What a crash can leave under the temporary file's name is never written through: a link to
+// the drawing is cleared away and the drawing becomes the new file (not a link to itself); a
+// folder is left alone and another name taken.
+TEST_F(EndToEndTest, WhatACrashLeftUnderTheTemporaryNameDoesNotLoseTheDrawing) {
+  for (const bool folder : {false, true}) {
+    SCOPED_TRACE(folder ? "a folder" : "a link");
+    WriteDrawing(kSquare);
+    const std::filesystem::path temporary = Path("JWC_TEMP.TXT.vardo-tmp");
+    if (folder) {
+      std::filesystem::create_directory(temporary);
+    } else {
+#ifdef _WIN32
+      continue;  // links need a privilege there
+#else
+      std::filesystem::create_symlink(Path("JWC_TEMP.TXT"), temporary);
+#endif
+    }
+    HeadlessWindow& w = Open();
+    MarkAt(50, 45);
+    Hatch(u"10", u"0");
+    const int added = form().AddLineN;
+    w.Click(Control::Button1);
+    ASSERT_TRUE(w.Closed());
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(std::filesystem::symlink_status(Path("JWC_TEMP.TXT"))));
+    EXPECT_EQ(ReadBack()->EntLineN(), 4 + added);
+    EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(temporary)), folder);
+    window_.reset();
+    std::filesystem::remove_all(temporary);
+  }
+}
 
 struct UnwrittenEnding {
   const char* name;

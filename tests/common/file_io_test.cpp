@@ -7,8 +7,14 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include "../support/full_disk.h"
 #include "common/temp_folder.h"
 
 namespace vardo {
@@ -126,6 +132,83 @@ TEST_F(FileIoTest, FailedReplaceLeavesNoTemporary) {
   std::string bytes;
   EXPECT_TRUE(ReadFileBytes(target / "inside.txt", bytes));
   EXPECT_EQ(bytes, "keep");
+}
+
+// ---- What lies under the temporary file's name, or the target's ------------------------------
+
+constexpr char kTemporary[] = "JWC_TEMP.TXT.vardo-tmp";
+
+#ifndef _WIN32
+// A link a crash left under the temporary file's name, pointing at the target, is taken away
+// rather than written through: the target becomes the new file, not a link to itself.
+TEST_F(FileIoTest, AStaleLinkUnderTheTemporaryNameIsNeverWrittenThrough) {
+  const fs::path target = dir_ / "JWC_TEMP.TXT";
+  ASSERT_TRUE(WriteFileAtomic(target, "old"));
+  fs::create_symlink(target, dir_ / kTemporary);
+  ASSERT_TRUE(WriteFileAtomic(target, "new"));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+  std::string bytes;
+  EXPECT_TRUE(ReadFileBytes(target, bytes));
+  EXPECT_EQ(bytes, "new");
+  EXPECT_EQ(Listing(), "JWC_TEMP.TXT;");
+}
+
+// A hard link under the temporary name shares the target's bytes: when the disk is full the
+// write fails and the target keeps every byte (it is never cut to a partial new file); once
+// there is room the write goes through.
+TEST_F(FileIoTest, AStaleHardLinkOnAFullDiskLeavesTheTargetWhole) {
+  test::FullDisk disk(dir_);
+  if (!disk.Mounted()) GTEST_SKIP() << "no small disk of the test's own (Linux, as root)";
+  const fs::path target = dir_ / "JWC_TEMP.TXT";
+  const std::string old(9000, 'o');
+  ASSERT_TRUE(WriteFileAtomic(target, old));
+  fs::create_hard_link(target, dir_ / kTemporary);
+  disk.Fill("filler");
+  std::error_code error;
+  EXPECT_FALSE(WriteFileAtomic(target, std::string(20000, 'n'), &error));
+  EXPECT_EQ(error, std::errc::no_space_on_device);
+  std::string bytes;
+  EXPECT_TRUE(ReadFileBytes(target, bytes));
+  EXPECT_EQ(bytes, old);
+  EXPECT_EQ(Listing(), "JWC_TEMP.TXT;filler;");
+  disk.Free("filler");
+  EXPECT_TRUE(WriteFileAtomic(target, "new"));
+  EXPECT_TRUE(ReadFileBytes(target, bytes));
+  EXPECT_EQ(bytes, "new");
+}
+#endif
+
+// A folder under the temporary name is not ours to remove: the write takes another name and
+// leaves it as it was.
+TEST_F(FileIoTest, AFolderUnderTheTemporaryNameIsLeftAndAnotherNameTaken) {
+  const fs::path target = dir_ / "JWC_TEMP.TXT";
+  fs::create_directory(dir_ / kTemporary);
+  ASSERT_TRUE(WriteFileAtomic(dir_ / kTemporary / "keep", "x"));
+  ASSERT_TRUE(WriteFileAtomic(target, "new"));
+  std::string bytes;
+  EXPECT_TRUE(ReadFileBytes(target, bytes));
+  EXPECT_EQ(bytes, "new");
+  EXPECT_EQ(Listing(), "JWC_TEMP.TXT;JWC_TEMP.TXT.vardo-tmp;");
+  EXPECT_TRUE(ReadFileBytes(dir_ / kTemporary / "keep", bytes));
+  EXPECT_EQ(bytes, "x");
+}
+
+// Something other than a regular file (a folder, a device: here a named pipe) is refused, with
+// that reason, and left as it was.
+TEST_F(FileIoTest, AFolderOrADeviceIsRefusedAndLeftAsItWas) {
+  fs::create_directory(dir_ / "folder");
+  std::error_code error;
+  EXPECT_FALSE(WriteFileAtomic(dir_ / "folder", "x", &error));
+  EXPECT_EQ(error, NotARegularFile());
+  EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
+#ifndef _WIN32
+  ASSERT_EQ(mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+  error.clear();
+  EXPECT_FALSE(WriteFileAtomic(dir_ / "pipe", "x", &error));
+  EXPECT_EQ(error, NotARegularFile());
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir_ / "pipe")));
+  EXPECT_EQ(Listing(), "folder;pipe;");
+#endif
 }
 
 }  // namespace

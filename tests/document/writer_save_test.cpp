@@ -4,11 +4,14 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #ifndef _WIN32
 #include <unistd.h>
 #endif
 
+#include "../support/full_disk.h"
+#include "common/file_io.h"
 #include "document/model.h"
 #include "document_test_util.h"
 
@@ -133,22 +136,21 @@ TEST(SaveTempFile, ReadOnlyFolderFailsAndLeavesNoTemporaryFile) {
 }
 
 TEST(SaveTempFile, FailedWriteKeepsTheExistingTargetAndTellsWhy) {
-  // The writer's temporary file sits beside the target with the suffix ".vardo-tmp"; a
-  // non-empty folder of that name makes the temporary file impossible to create.
+  // A disk with no room left: the temporary file cannot be written, and the target keeps what
+  // it held.
   TempDir dir;
+  test::FullDisk disk(dir.path());
+  if (!disk.Mounted()) GTEST_SKIP() << "no small disk of the test's own (Linux, as root)";
   const auto file = dir.File("JWC_TEMP.TXT");
   WriteBytes(file, "old contents\r\n");
-  const auto blocker = dir.File("JWC_TEMP.TXT.vardo-tmp");
-  std::filesystem::create_directory(blocker);
-  WriteBytes(blocker / "keep", "x");
+  disk.Fill("filler");
   TJGdata d;
   d.SendMem(u"hd");
   std::error_code error;
   EXPECT_FALSE(d.SaveTempFile(PathText(file), &error));
-  EXPECT_TRUE(error) << "no reason given";
+  EXPECT_EQ(error, std::errc::no_space_on_device);
   EXPECT_EQ(ReadBytes(file), "old contents\r\n");
-  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"JWC_TEMP.TXT", "JWC_TEMP.TXT.vardo-tmp"}));
-  EXPECT_EQ(ReadBytes(blocker / "keep"), "x");  // not ours: left alone
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"JWC_TEMP.TXT", "filler"}));
 }
 
 TEST(SaveTempFile, TargetThatIsAFolderFails) {
@@ -192,12 +194,11 @@ TEST(CommitTempFile, WritesHdTheEntitiesAndTheHostLayer) {
 // A commit that could not be saved leaves the document as it was: the same commit again gives
 // the same bytes, and a hatch line added meanwhile keeps the attributes set for it.
 TEST(CommitTempFile, AFailedCommitCanBeMadeAgain) {
+  // A folder stands where the exchange file goes: it is never replaced.
   TempDir dir;
   const auto file = dir.File("JWC_TEMP.TXT");
-  WriteBytes(file, "host\r\n");
-  const auto blocker = dir.File("JWC_TEMP.TXT.vardo-tmp");
-  std::filesystem::create_directory(blocker);
-  WriteBytes(blocker / "keep", "x");
+  std::filesystem::create_directory(file);
+  WriteBytes(file / "keep", "x");
 
   TJGdata d = HatchedDrawing();
   int saving = 0;
@@ -205,12 +206,12 @@ TEST(CommitTempFile, AFailedCommitCanBeMadeAgain) {
   EXPECT_FALSE(d.CommitTempFile(
       PathText(file), {}, [&] { ++saving; }, &error));
   EXPECT_EQ(saving, 1);
-  EXPECT_TRUE(error);
-  EXPECT_EQ(ReadBytes(file), "host\r\n");
+  EXPECT_EQ(error, NotARegularFile());
+  EXPECT_EQ(ReadBytes(file / "keep"), "x");
   EXPECT_EQ(d.t_MemN(), 0);
 
   d.A_Line(20, 20, 30, 30);
-  std::filesystem::remove_all(blocker);
+  std::filesystem::remove_all(file);
   ASSERT_TRUE(d.CommitTempFile(PathText(file)));
   TJGdata fresh = HatchedDrawing();
   fresh.A_Line(20, 20, 30, 30);
