@@ -92,8 +92,10 @@ void TForm1::Button3Click() {
   // The index stands for the screen: the lines this run adds reach it with the next redraw.
   std::optional<EndSnap> snap;
   if (hat_sn != 0) {
-    snap.emplace(SnapOutlines.Ready(*JG, EntIndex, GraAttr, View), JG->ScaleOf(JG->w_LGrp),
-                 &Marked);
+    // Esc while the outlines are still being made gives up the run as it does in any stage.
+    const OutlineGrid* outlines = SnapOutlines.Ready(*JG, EntIndex, GraAttr, View, EscPoll());
+    if (!outlines) return AbortRun();
+    snap.emplace(*outlines, JG->ScaleOf(JG->w_LGrp), &Marked);
   }
   const EndSnap* const end_snap = snap ? &*snap : nullptr;
   for (const bool cross : {false, true}) {

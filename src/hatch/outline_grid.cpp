@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <utility>
 
 namespace vardo {
 
@@ -14,9 +16,17 @@ namespace {
 // curve's index in curves_ with kCurve set.
 constexpr uint32_t kCurve = 0x80000000u;
 
-// The most pieces a curve is filed in; a curve much larger than the view takes pieces longer
-// than a cell, each filed in every cell its box meets.
+// The most pieces a stretch of a curve within the cells is filed in (a stretch longer than that
+// many cells takes pieces longer than a cell, each filed in every cell its box meets).
 constexpr double kMostCurvePieces = 4096;
+
+// A curve whose coordinates are so large that a few hundred units in their last place span a
+// cell cannot be placed on the cells at all (its points are not known that closely): it is not
+// taken.
+constexpr double kCurvePlaceable = 1e-14;
+
+// How often (in cells filed or pieces made) the filing looks whether it should give up.
+constexpr size_t kFilingsBetweenPolls = 4096;
 
 // The box of a whole ellipse, a little wider for the rounding of cosines and sines.
 DrawRect CurveBox(const OutlineGrid::Curve& s) {
@@ -25,6 +35,46 @@ DrawRect CurveBox(const OutlineGrid::Curve& s) {
   const double slack = 1e-9 * (std::fabs(s.cx) + std::fabs(s.cy) + a + b);
   const double hx = a * c + b * sn + slack, hy = a * sn + b * c + slack;
   return {s.cx - hx, s.cy - hy, s.cx + hx, s.cy + hy};
+}
+
+// The stretches of the arc (from s.start over s.sweep) on which the ellipse lies inside rect,
+// as parameter ranges in order: the arc cut where it crosses the rect's edges.
+void RangesInside(const OutlineGrid::Curve& s, const DrawRect& rect,
+                  std::vector<std::pair<double, double>>& out, std::vector<double>& cuts) {
+  constexpr double kTurn = 2 * std::numbers::pi;
+  out.clear();
+  cuts.assign({0, s.sweep});  // positions along the arc, from its start
+  // x = cx + A cos t + B sin t and y = cy + C cos t + D sin t.
+  const double A = s.a * s.cos_tilt, B = -s.b * s.sin_tilt;
+  const double C = s.a * s.sin_tilt, D = s.b * s.cos_tilt;
+  const auto cut = [&](double P, double Q, double value) {
+    // P cos t + Q sin t = |(P, Q)| cos(t - phi).
+    const double amplitude = std::hypot(P, Q), c = value / amplitude;
+    if (!(amplitude > 0) || !(c >= -1 && c <= 1)) return;
+    const double phi = std::atan2(Q, P), d = std::acos(c);
+    for (const double t : {phi + d, phi - d}) {
+      double along = std::fmod(t - s.start, kTurn);
+      if (along < 0) along += kTurn;
+      if (along < s.sweep) cuts.push_back(along);
+    }
+  };
+  cut(A, B, rect.xmin - s.cx);
+  cut(A, B, rect.xmax - s.cx);
+  cut(C, D, rect.ymin - s.cy);
+  cut(C, D, rect.ymax - s.cy);
+  std::sort(cuts.begin(), cuts.end());
+  for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+    if (!(cuts[k + 1] > cuts[k])) continue;
+    const double t = s.start + (cuts[k] + cuts[k + 1]) / 2;
+    const double x = s.cx + A * std::cos(t) + B * std::sin(t);
+    const double y = s.cy + C * std::cos(t) + D * std::sin(t);
+    if (!(x >= rect.xmin && x <= rect.xmax && y >= rect.ymin && y <= rect.ymax)) continue;
+    if (!out.empty() && out.back().second == s.start + cuts[k]) {
+      out.back().second = s.start + cuts[k + 1];
+    } else {
+      out.push_back({s.start + cuts[k], s.start + cuts[k + 1]});
+    }
+  }
 }
 
 bool Meets(const DrawRect& a, const DrawRect& b) {
@@ -172,6 +222,9 @@ void OutlineGrid::Take(const TJGdata& doc, EntityTable table, size_t index) {
       ends_.push_back(s.p2);
     } else {
       const Curve curve = CurveOf(s);
+      const double size =
+          std::fabs(curve.cx) + std::fabs(curve.cy) + std::fabs(curve.a) + std::fabs(curve.b);
+      if (!std::isfinite(size) || !(kCurvePlaceable * size < cell_)) continue;
       if (!Meets(CurveBox(curve), grid)) continue;
       curves_.push_back(curve);
     }
@@ -246,12 +299,16 @@ void OutlineGrid::File(const Part& from, CellShapes& cells) {
       }
     }
 
-    // Curves: a small one in every cell of its box; a larger one in pieces of equal angle, each
-    // piece's box its chord's grown by how far the curve strays from the chord, each cell once.
+    // Curves: a small one in every cell of its box; a larger one, along each stretch of it
+    // within the cells, in pieces of equal angle, each piece's box its chord's grown by how far
+    // the curve strays from the chord, each cell once. A curve far larger than the view costs
+    // only the pieces of its stretches across the view.
     std::vector<uint32_t>& last_in = last_;
     last_in.assign(count, UINT32_MAX);
+    size_t made = 0;  // pieces made and cells filed, for the looks whether to give up
+    std::vector<std::pair<double, double>>& ranges = ranges_;
     for (size_t k = from.curves; k < curves_.size(); ++k) {
-      if (Stopping(k)) return;
+      if (++made % kFilingsBetweenPolls == 0 && StopAsked()) return;
       const Curve& s = curves_[k];
       const uint32_t id = static_cast<uint32_t>(k) | kCurve;
       const DrawRect box = CurveBox(s);
@@ -259,37 +316,44 @@ void OutlineGrid::File(const Part& from, CellShapes& cells) {
         file_box(id, column_of(box.xmin), row_of(box.ymax), column_of(box.xmax), row_of(box.ymin));
         continue;
       }
+      RangesInside(s, grid, ranges, cuts_);
       const double radius = std::max(std::fabs(s.a), std::fabs(s.b));
-      const double pieces = std::clamp(std::ceil(s.sweep * radius / cell_), 1.0, kMostCurvePieces);
-      const int n = static_cast<int>(pieces);
-      const double step = s.sweep / n;
-      const double half = std::sin(step / 4);
-      const double stray = 2 * radius * half * half * (1 + 1e-9) + 1e-9 * radius;
-      const auto at = [&](int i) {
-        const double angle = s.start + step * i;
-        const double x = s.a * std::cos(angle), y = s.b * std::sin(angle);
-        return TGraph_Point{s.cx + s.cos_tilt * x - s.sin_tilt * y,
-                            s.cy + s.sin_tilt * x + s.cos_tilt * y};
-      };
-      TGraph_Point a = at(0);
-      for (int i = 1; i <= n; ++i) {
-        const TGraph_Point b = at(i);
-        const double u0 = column_of(std::min(a.x, b.x) - stray);
-        const double u1 = column_of(std::max(a.x, b.x) + stray);
-        const double v0 = row_of(std::max(a.y, b.y) + stray);
-        const double v1 = row_of(std::min(a.y, b.y) - stray);
-        a = b;
-        if (!(u1 + kOutlineCellSlack >= c_from && u0 - kOutlineCellSlack < c_end &&
-              v1 + kOutlineCellSlack >= r_from && v0 - kOutlineCellSlack < r_end)) {
-          continue;
-        }
-        const int c1 = static_cast<int>(last(u1, c_end)), r1 = static_cast<int>(last(v1, r_end));
-        for (int r = static_cast<int>(first(v0, r_from)); r <= r1; ++r) {
-          for (int c = static_cast<int>(first(u0, c_from)); c <= c1; ++c) {
-            const size_t cell = Cell(c, r);
-            if (last_in[cell] == id) continue;
-            last_in[cell] = id;
-            file(id, cell);
+      for (const auto& [from_angle, to_angle] : ranges) {
+        const double sweep = to_angle - from_angle;
+        const double pieces = std::clamp(std::ceil(sweep * radius / cell_), 1.0, kMostCurvePieces);
+        const int n = static_cast<int>(pieces);
+        const double step = sweep / n;
+        const double half = std::sin(step / 4);
+        const double stray = 2 * radius * half * half * (1 + 1e-9) + 1e-9 * radius;
+        const auto at = [&](int i) {
+          const double angle = from_angle + step * i;
+          const double x = s.a * std::cos(angle), y = s.b * std::sin(angle);
+          return TGraph_Point{s.cx + s.cos_tilt * x - s.sin_tilt * y,
+                              s.cy + s.sin_tilt * x + s.cos_tilt * y};
+        };
+        TGraph_Point a = at(0);
+        for (int i = 1; i <= n; ++i) {
+          if (++made % kFilingsBetweenPolls == 0 && StopAsked()) return;
+          const TGraph_Point b = at(i);
+          const double u0 = column_of(std::min(a.x, b.x) - stray);
+          const double u1 = column_of(std::max(a.x, b.x) + stray);
+          const double v0 = row_of(std::max(a.y, b.y) + stray);
+          const double v1 = row_of(std::min(a.y, b.y) - stray);
+          a = b;
+          if (!(u1 + kOutlineCellSlack >= c_from && u0 - kOutlineCellSlack < c_end &&
+                v1 + kOutlineCellSlack >= r_from && v0 - kOutlineCellSlack < r_end)) {
+            continue;
+          }
+          const int c1 = static_cast<int>(last(u1, c_end));
+          const int r1 = static_cast<int>(last(v1, r_end));
+          for (int r = static_cast<int>(first(v0, r_from)); r <= r1; ++r) {
+            for (int c = static_cast<int>(first(u0, c_from)); c <= c1; ++c) {
+              const size_t cell = Cell(c, r);
+              if (last_in[cell] == id) continue;
+              last_in[cell] = id;
+              file(id, cell);
+              if (++made % kFilingsBetweenPolls == 0 && StopAsked()) return;
+            }
           }
         }
       }

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "attributes/graphics_attributes.h"
@@ -126,8 +127,10 @@ class OutlineGrid {
   void File(const Part& from, CellShapes& cells);
   // Whether the caller of Refresh asked to give up, looked at once every 256 steps k; the work
   // cut short is then forgotten.
-  bool Stopping(size_t k) {
-    if (k % 256 != 0 || stop_ == nullptr || !stop_->load(std::memory_order_relaxed)) return false;
+  bool Stopping(size_t k) { return k % 256 == 0 && StopAsked(); }
+  // Whether the caller of Refresh asked to give up, looked at now.
+  bool StopAsked() {
+    if (stop_ == nullptr || !stop_->load(std::memory_order_relaxed)) return false;
     gave_up_ = true;
     return true;
   }
@@ -158,6 +161,8 @@ class OutlineGrid {
     uint32_t cell, id;
   };
   std::vector<Filing> met_;
+  std::vector<std::pair<double, double>> ranges_;  // a curve's stretches within the cells
+  std::vector<double> cuts_;
   const std::atomic<bool>* stop_ = nullptr;  // during a Refresh
   bool gave_up_ = false;
 };

@@ -1,6 +1,7 @@
 // The outline grid's own thread: started, given up and waited for.
 #include "hatch/outline_worker.h"
 
+#include <chrono>
 #include <system_error>
 
 namespace vardo {
@@ -14,9 +15,12 @@ void OutlineWorker::Start(const TJGdata& doc, const EntityIndex& index, const Tg
   }
   attr_ = attr;
   view_ = view;
+  done_ = false;
   try {
-    thread_ =
-        std::thread([this, &doc, &index] { grid_.Refresh(doc, index, attr_, view_, &stop_); });
+    thread_ = std::thread([this, &doc, &index] {
+      grid_.Refresh(doc, index, attr_, view_, &stop_);
+      done_ = true;
+    });
   } catch (const std::system_error&) {
     // No thread to be had: Ready makes the outlines in place.
   }
@@ -29,11 +33,21 @@ void OutlineWorker::Stop() {
   stop_ = false;
 }
 
-const OutlineGrid& OutlineWorker::Ready(const TJGdata& doc, const EntityIndex& index,
-                                        const TgraAttribute& attr, const ViewState& view) {
+const OutlineGrid* OutlineWorker::Ready(const TJGdata& doc, const EntityIndex& index,
+                                        const TgraAttribute& attr, const ViewState& view,
+                                        const StopPoll& stop) {
+  // The grid gives up within a few milliseconds of being asked, whatever it is filing.
+  constexpr auto kPollEvery = std::chrono::milliseconds(2);
+  while (thread_.joinable() && !done_) {
+    if (CheckStop(stop)) {
+      Stop();
+      return nullptr;
+    }
+    std::this_thread::sleep_for(kPollEvery);
+  }
   if (thread_.joinable()) thread_.join();
   grid_.Refresh(doc, index, attr, view);
-  return grid_;
+  return &grid_;
 }
 
 }  // namespace vardo

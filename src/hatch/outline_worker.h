@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "common/view_state.h"
 #include "hatch/outline_grid.h"
 
 namespace vardo {
@@ -25,14 +26,17 @@ class OutlineWorker {
   // finished is made again by the next Ready. Cheap when nothing is under way.
   void Stop();
   // Waits for the work under way, then brings the grid up to date as OutlineGrid::Refresh does
-  // (nothing left to do when that work was for the same drawing, display and view).
-  const OutlineGrid& Ready(const TJGdata& doc, const EntityIndex& index, const TgraAttribute& attr,
-                           const ViewState& view);
+  // (nothing left to do when that work was for the same drawing, display and view). While it
+  // waits it asks stop every few milliseconds: when that answers true the work is given up
+  // (as Stop does) and the answer is null.
+  const OutlineGrid* Ready(const TJGdata& doc, const EntityIndex& index, const TgraAttribute& attr,
+                           const ViewState& view, const StopPoll& stop = {});
 
  private:
   OutlineGrid grid_;
   std::thread thread_;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> done_{false};  // the thread's work has ended
   // The copies the thread works from.
   TgraAttribute attr_;
   ViewState view_;

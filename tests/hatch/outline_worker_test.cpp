@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <atomic>
 #include <random>
+#include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "../render/random_drawing.h"
 #include "../render/scene.h"
+#include "hatch/end_snap.h"
 
 namespace vardo {
 namespace {
@@ -88,14 +91,14 @@ TEST(OutlineWorker, ReadyGivesWhatMakingInPlaceGives) {
   // Asked again while under way for the same view: the work goes on.
   worker.Start(f.doc, f.index, f.scene.attr, f.scene.view);
   worker.Start(f.doc, f.index, f.scene.attr, f.scene.view);
-  EXPECT_EQ(Contents(worker.Ready(f.doc, f.index, f.scene.attr, f.scene.view)), whole);
+  EXPECT_EQ(Contents(*worker.Ready(f.doc, f.index, f.scene.attr, f.scene.view)), whole);
 
   // Started with the appended lines not yet seen by the index, then stopped for the index to
   // see them: ready with them.
   worker.Start(f.doc, f.index, f.scene.attr, f.scene.view);
   worker.Stop();
   f.AppendLines(200);
-  EXPECT_EQ(Contents(worker.Ready(f.doc, f.index, f.scene.attr, f.scene.view)),
+  EXPECT_EQ(Contents(*worker.Ready(f.doc, f.index, f.scene.attr, f.scene.view)),
             f.Expected(f.scene.view));
 
   // Stopped as soon as started, over a whole drawing to make; then the view moves and the work
@@ -108,17 +111,71 @@ TEST(OutlineWorker, ReadyGivesWhatMakingInPlaceGives) {
   moved.ViewXmax += 7.25;
   fresh.Start(f.doc, f.index, f.scene.attr, f.scene.view);
   fresh.Start(f.doc, f.index, f.scene.attr, moved);
-  EXPECT_EQ(Contents(fresh.Ready(f.doc, f.index, f.scene.attr, moved)), f.Expected(moved));
+  EXPECT_EQ(Contents(*fresh.Ready(f.doc, f.index, f.scene.attr, moved)), f.Expected(moved));
 
   // A change of display while under way: ready for the display asked for last.
   TgraAttribute colours = f.scene.attr;
   colours.SetPrintMode(false, 0, 0, 0);
   fresh.Start(f.doc, f.index, f.scene.attr, moved);
   const std::vector<std::vector<Shape>> in_colour =
-      Contents(fresh.Ready(f.doc, f.index, colours, moved));
+      Contents(*fresh.Ready(f.doc, f.index, colours, moved));
   OutlineGrid direct;
   direct.Refresh(f.doc, f.index, colours, moved);
   EXPECT_EQ(in_colour, Contents(direct));
+}
+
+// A run that waits for the outlines gives them up when Esc is held, and gets them whole later.
+TEST(OutlineWorker, ReadyGivesUpTheWorkWhenAskedToStop) {
+  Fixture f(3);
+  OutlineWorker worker;
+  worker.Start(f.doc, f.index, f.scene.attr, f.scene.view);
+  bool asked = false;
+  const OutlineGrid* grid = worker.Ready(f.doc, f.index, f.scene.attr, f.scene.view, [&] {
+    asked = true;
+    return true;
+  });
+  // Asked only while the work was still under way; then it was given up.
+  if (asked) {
+    EXPECT_EQ(grid, nullptr);
+  }
+  EXPECT_EQ(Contents(*worker.Ready(f.doc, f.index, f.scene.attr, f.scene.view)),
+            f.Expected(f.scene.view));
+}
+
+// A circle so large that it crosses the view as a straight line is filed only in the cells along
+// that line, not in every cell its pieces' boxes meet; one too large to be placed on the cells
+// at all is not filed.
+TEST(OutlineGrid, AHugeCurveTakesOnlyTheCellsAlongItsStretchAcrossTheView) {
+  for (const auto& [record, held] : {std::pair{"ci 707106.7811865 707106.7811865 1000000\n", true},
+                                     std::pair{"ci 1e308 0 1e308\n", false}}) {
+    TJGdata doc;
+    doc.ReadTempBytes(std::string("bz\nlg0\nly0\nlc2\n") + record);
+    test::Scene scene(400, 300, 4, -50, -37.5);
+    scene.attr.SetPrintMode(true, 0, 0, 0);
+    EntityIndex index;
+    index.Build(doc, scene.attr);
+    OutlineGrid grid;
+    grid.Refresh(doc, index, scene.attr, scene.view);
+    int cells = 0;
+    for (int r = 0; r < grid.Rows(); ++r) {
+      for (int c = 0; c < grid.Columns(); ++c) {
+        bool curve = false;
+        grid.ForEachIn(
+            c, r, [](const TGraph_Point*) {}, [&](const OutlineGrid::Curve&) { curve = true; });
+        cells += curve;
+      }
+    }
+    if (held) {
+      // The circle runs through the origin along the view's diagonal.
+      EXPECT_GT(cells, grid.Rows());
+      EXPECT_LT(cells, 4 * (grid.Columns() + grid.Rows())) << record;
+      HatchPoint moved{};
+      EXPECT_TRUE(EndSnap(grid, 1).MovedEnd({-0.3, 0}, 1, 0, 1, moved));
+      EXPECT_NEAR(moved.x, 0, 1e-6);
+    } else {
+      EXPECT_EQ(cells, 0) << record;
+    }
+  }
 }
 
 }  // namespace
