@@ -103,6 +103,11 @@ std::vector<std::u16string_view> Characters(std::u16string_view s) {
   return chars;
 }
 
+std::u16string_view CharacterAt(std::u16string_view s, size_t i) {
+  if (i >= s.size()) return {};
+  return s.substr(i, PairAt(s, i) ? 2 : 1);
+}
+
 int HalfWidthCount(std::u16string_view s) {
   int64_t n = 0;
   for (size_t i = 0; i < s.size(); ++i) {

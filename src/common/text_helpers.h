@@ -25,6 +25,9 @@ int SurrogatePos(std::u16string_view s, int i);
 // character, any other unit (a lone surrogate included) one.
 std::vector<std::u16string_view> Characters(std::u16string_view s);
 
+// The character of s (as Characters counts them) that starts at unit i; empty at the end.
+std::u16string_view CharacterAt(std::u16string_view s, size_t i);
+
 // Width in half-width units: 1 per half-width unit, 2 per other character (a pair counts 2).
 int HalfWidthCount(std::u16string_view s);
 

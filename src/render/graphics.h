@@ -84,6 +84,8 @@ struct TextServices {
   GlyphRasterizer* glyphs = nullptr;      // none: texts show as their baselines
   const TextCodeValues* codes = nullptr;  // none: the values before start-up sets them
   LocalDateTime now;
+  // Asked every few thousand characters of a long text; a text stops when it answers true.
+  const StopPoll* stop = nullptr;
 };
 
 // The primitives every drawing goes through: the redraw, the entity renderer, rubber bands and
@@ -113,6 +115,8 @@ class Graphics {
   const ViewState& view() const { return *view_; }
   const TgraAttribute& attr() const { return *attr_; }
   const TextServices& text() const { return text_; }
+  // The stop the texts drawn from now on ask (it must outlive their drawing).
+  void SetTextStop(const StopPoll* stop) { text_.stop = stop; }
 
   // The caller fills GraPts in drawing coordinates, calls GraPolyline or GraPolygon and clears
   // it afterwards. GraPixPts holds pixels for GraPolylineXY and GraPolygonXY; GraPolyline and

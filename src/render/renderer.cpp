@@ -439,6 +439,13 @@ namespace {
 // The passes of GLDrawALL in their fixed order, over every entity or only those of only.
 void DrawPasses(const TJGdata& doc, Graphics& g, const StopPoll& stop, const EntitySet* only) {
   const int32_t dcol = -1;
+  // Long texts ask the stop too, for as long as the passes run.
+  struct TextStop {
+    Graphics& g;
+    const StopPoll* before;
+    ~TextStop() { g.SetTextStop(before); }
+  } text_stop{g, g.text().stop};
+  g.SetTextStop(&stop);
   const bool hojof = LeavesOutAuxiliary(g.attr());
   auto with = [&](auto drawer) { return [&, drawer](const auto& e) { drawer(doc, g, dcol, e); }; };
   auto pass = [&](const auto& table, EntityTable kind, auto draw) {

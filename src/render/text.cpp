@@ -65,26 +65,40 @@ double Pitch(std::u16string_view ch, double B, double D) {
   return IsHalfWidth(ch) ? (B + D) / 2 : B + D;
 }
 
+// Calls visit(ch, i) for the characters of text in order, i counting them.
+template <typename Visit>
+void ForEachCharacter(std::u16string_view text, Visit&& visit) {
+  size_t i = 0;
+  for (size_t at = 0; at < text.size();) {
+    const std::u16string_view ch = CharacterAt(text, at);
+    visit(ch, i++);
+    at += ch.size();
+  }
+}
+
 // Half-width units of the first count characters except the last of them, control characters
 // counting as full-width: the gaps the equal-spacing markers spread the removed cells over.
-int SpreadUnits(const std::vector<std::u16string_view>& chars, size_t count) {
+int SpreadUnits(std::u16string_view text, size_t count) {
   int units = 0;
-  for (size_t i = 0; i + 1 < count; ++i)
-    units += IsHalfWidth(chars[i]) ? 1 : 2;
+  ForEachCharacter(text, [&](std::u16string_view ch, size_t i) {
+    if (i + 1 < count) units += IsHalfWidth(ch) ? 1 : 2;
+  });
   return units;
 }
 
 // The trailing markers: a final "･" spreads the text over one more half cell, trailing "・"s
 // over that many full cells, and a final "^" with a digit N compresses the text by N half
 // cells. Returns the text without its markers and changes B and D to match.
-std::u16string ApplyTrailingMarkers(std::u16string_view text, int gc, TextFont& font) {
-  const std::vector<std::u16string_view> chars = Characters(text);
+std::u16string ApplyTrailingMarkers(std::u16string_view text, TextFont& font) {
+  // Only a text that ends in a marker has any: most are copied without a look at the rest.
+  const std::u16string_view final = text.empty() ? text : text.substr(text.size() - 1);
+  if (final != u"･" && final != u"・" && !(final >= u"1" && final <= u"9")) {
+    return std::u16string(text);
+  }
   double acc = 0;
   int E = 0, K = 0, N = 0;
   bool caret = false;
-  for (size_t i = 0; i < chars.size(); ++i) {
-    const std::u16string_view c = chars[i];
-    const bool last = i + 1 == chars.size();
+  const auto look = [&](std::u16string_view c, bool last) {
     if (!last) acc += IsHalfWidth(c) ? font.D / 2 : font.D;
     if (c == u"･" && last) {
       E = 1;
@@ -102,30 +116,40 @@ std::u16string ApplyTrailingMarkers(std::u16string_view text, int gc, TextFont& 
       E = K = N = 0;
       caret = false;
     }
-  }
-  size_t kept = chars.size();
+  };
+  // Each character is looked at once the next is seen, so that the last is known as such.
+  size_t count = 0;
+  std::u16string_view waiting;
+  ForEachCharacter(text, [&](std::u16string_view c, size_t) {
+    if (count++ > 0) look(waiting, false);
+    waiting = c;
+  });
+  if (count > 0) look(waiting, true);
+  size_t kept = count;
   if (E == 1) {
     --kept;
-    const int u = SpreadUnits(chars, kept);
+    const int u = SpreadUnits(text, kept);
     if (u > 0) font.D = 2 * (font.B / 2 + acc) / u;
   }
   if (K > 0) {
     kept -= std::min(kept, static_cast<size_t>(K));
-    const int u = SpreadUnits(chars, kept);
+    const int u = SpreadUnits(text, kept);
     if (u > 0) font.D = 2 * (K * font.B + acc) / u;
   }
   if (N > 0) {
     kept -= std::min<size_t>(kept, 2);
+    const int gc = HalfWidthCount(text);
     if (gc - N >= 2) {
       const double r = static_cast<double>(gc - N) / gc;
       font.B *= r;
       font.D *= r;
     }
   }
-  if (kept == chars.size()) return std::u16string(text);
-  const size_t units = kept == 0 ? 0
-                                 : static_cast<size_t>(chars[kept - 1].data() - text.data()) +
-                                       chars[kept - 1].size();
+  if (kept == count) return std::u16string(text);
+  size_t units = 0;
+  ForEachCharacter(text, [&](std::u16string_view c, size_t i) {
+    if (i < kept) units += c.size();
+  });
   return std::u16string(text.substr(0, units));
 }
 
@@ -142,6 +166,44 @@ struct RunDirection {
 void Advance(TextOrigin& at, const RunDirection& dir, double distance) {
   at.x += dir.ax * distance;
   at.y += dir.ay * distance;
+}
+
+// How many characters a text lays out between looks whether it should stop.
+constexpr size_t kCharactersBetweenPolls = 4096;
+
+bool StopAsked(const Graphics& g) {
+  return g.text().stop != nullptr && CheckStop(*g.text().stop);
+}
+
+// The stretch of a run, as distances along its direction from where it starts, on which a
+// glyph's cell can touch the view: the run's line within the view window grown by the most a
+// cell reaches. A run moves one way (its pitch keeps one sign), so it never comes back once
+// past the stretch.
+struct RunStretch {
+  double lo = -INFINITY, hi = INFINITY;
+  bool Before(double along, double pitch) const { return pitch >= 0 ? along < lo : along > hi; }
+  bool Past(double along, double pitch) const { return pitch >= 0 ? along > hi : along < lo; }
+};
+
+RunStretch VisibleStretch(const Graphics& g, const TextFont& font, const TextOrigin& at,
+                          const RunDirection& dir) {
+  const ViewState& v = g.view();
+  const double reach = std::fabs(font.A) + std::fabs(font.B) + std::fabs(font.D);
+  RunStretch r;
+  const auto slab = [&](double from, double d, double min, double max) {
+    if (d == 0) {
+      if (!(from >= min && from <= max)) r = {INFINITY, -INFINITY};
+      return;
+    }
+    const double t0 = (min - from) / d, t1 = (max - from) / d;
+    r.lo = std::max(r.lo, std::min(t0, t1));
+    r.hi = std::min(r.hi, std::max(t0, t1));
+  };
+  slab(at.x, dir.ax, v.ViewXmin - reach, v.ViewXmax + reach);
+  slab(at.y, dir.ay, v.ViewYmin - reach, v.ViewYmax + reach);
+  // Anything not a number leaves every glyph to be judged on its own.
+  if (std::isnan(r.lo) || std::isnan(r.hi)) r = {};
+  return r;
 }
 
 // Offset of the cell's top-left corner from the base point before rotation, by base code.
@@ -224,8 +286,7 @@ void PlaceGlyph(Graphics& g, int base, const TextFont& font, TextOrigin at, cons
 
 void DrawTextString(Graphics& g, TextFont font, const TextBaseline& line,
                     std::u16string_view text) {
-  const int gc = HalfWidthCount(text);
-  if (gc == 0) return;
+  if (text.empty()) return;
   const double scale = g.view().ViewScale;
   if (!g.text().glyphs || !Drawable(font.A, scale) || !Drawable(font.B, scale)) {
     DrawBaseline(g, line);
@@ -237,7 +298,7 @@ void DrawTextString(Graphics& g, TextFont font, const TextBaseline& line,
     font.D = -font.D;
     at = {line.ex, line.ey, at.angle + kPi};
   }
-  const std::u16string shown = ApplyTrailingMarkers(text, gc, font);
+  const std::u16string shown = ApplyTrailingMarkers(text, font);
   ExpandedText expanded = ExpandTextCode(shown, font.B, font.D, CodeValues(g.text()), g.text().now);
   font.D = expanded.D;
   if (font.D >= 0.0009999999 && font.D <= 0.0100000001) {
@@ -251,9 +312,19 @@ void DrawTextString(Graphics& g, TextFont font, const TextBaseline& line,
 
 void DrawTextRun(Graphics& g, const TextFont& font, TextOrigin at, std::u16string_view text) {
   const RunDirection dir(at.angle);
-  for (std::u16string_view ch : Characters(text)) {
-    PlaceGlyph(g, 0, font, at, dir, ch);
-    Advance(at, dir, Pitch(ch, font.B, font.D));
+  const RunStretch shown = VisibleStretch(g, font, at, dir);
+  const double pitch = font.B + font.D;
+  double along = 0;
+  size_t n = 0;
+  for (size_t i = 0; i < text.size();) {
+    if (shown.Past(along, pitch)) return;
+    if (++n % kCharactersBetweenPolls == 0 && StopAsked(g)) return;
+    const std::u16string_view ch = CharacterAt(text, i);
+    i += ch.size();
+    if (!shown.Before(along, pitch)) PlaceGlyph(g, 0, font, at, dir, ch);
+    const double step = Pitch(ch, font.B, font.D);
+    Advance(at, dir, step);
+    along += step;
   }
 }
 
@@ -265,7 +336,15 @@ void DrawTextProportional(Graphics& g, const TextFont& font, TextOrigin at,
   std::u16string_view face = font.face;
   if (face.starts_with(u"@@")) face.remove_prefix(2);
   const RunDirection dir(at.angle);
-  for (std::u16string_view ch : Characters(text)) {
+  const RunStretch shown = VisibleStretch(g, font, at, dir);
+  const double pitch = font.B;  // each advance is a measured width, of the sign of B
+  double along = 0;
+  size_t n = 0;
+  for (size_t i = 0; i < text.size();) {
+    if (shown.Past(along, pitch)) return;
+    if (++n % kCharactersBetweenPolls == 0 && StopAsked(g)) return;
+    const std::u16string_view ch = CharacterAt(text, i);
+    i += ch.size();
     FontDescription measuring = Describe(font, face, ch);
     measuring.height = kMeasureHeight;
     const TextExtent extent = glyphs->Measure(measuring, CodePoint(ch));
@@ -275,8 +354,9 @@ void DrawTextProportional(Graphics& g, const TextFont& font, TextOrigin at,
                             : Pitch(ch, font.B, 0);
     // The glyph keeps the text's character width, the average width its font is made with, so
     // that a narrow letter is drawn as the face shapes it; only the advance is its own.
-    PlaceGlyph(g, 0, font, at, dir, ch);
+    if (!shown.Before(along, pitch)) PlaceGlyph(g, 0, font, at, dir, ch);
     Advance(at, dir, cell);
+    along += cell;
   }
 }
 

@@ -54,6 +54,9 @@ Placement PlacementOf(char16_t special, bool half, double g, double A, double B)
   }
 }
 
+// How many characters the walk takes between looks whether it should stop.
+constexpr size_t kCharactersBetweenPolls = 4096;
+
 class InlineWalk {
  public:
   InlineWalk(Graphics& g, const TextFont& font, TextOrigin at)
@@ -66,9 +69,29 @@ class InlineWalk {
         remembered_colour_(g.canvas().pen().color) {}
 
   void Walk(std::u16string_view text) {
-    chars_ = Characters(text);
-    for (i_ = 0; i_ < chars_.size(); ++i_) {
-      const std::u16string_view c = chars_[i_];
+    text_ = text;
+    // The pen only moves forwards along the text (a placed character steps back by less than a
+    // cell): once it is past the view, nothing further shows.
+    const double ax = std::cos(pen_.angle), ay = std::sin(pen_.angle);
+    const double reach = 2 * (std::fabs(font_.A) + std::fabs(font_.B) + std::fabs(font_.D));
+    const ViewState& v = g_.view();
+    const auto past = [&] {
+      // The view's corners all lie behind the pen and the run it has still to draw (with a
+      // cell's reach to spare).
+      const double pitch = font_.B + font_.D;
+      const double run = static_cast<double>(run_units_) * pitch / 2;
+      for (const double x : {v.ViewXmin - reach, v.ViewXmax + reach}) {
+        for (const double y : {v.ViewYmin - reach, v.ViewYmax + reach}) {
+          const double ahead = (x - pen_.x) * ax + (y - pen_.y) * ay - run;
+          if (pitch >= 0 ? !(ahead < 0) : !(ahead > 0)) return false;
+        }
+      }
+      return true;
+    };
+    size_t n = 0;
+    for (at_ = 0; at_ < text_.size(); at_ += Char().size()) {
+      if (++n % kCharactersBetweenPolls == 0 && (StopAsked() || past())) return;
+      const std::u16string_view c = Char();
       if (c == u"^") {
         if (!Caret()) break;
         continue;
@@ -77,7 +100,7 @@ class InlineWalk {
         Place(c);
         special_ = 0;
       } else {
-        run_ += c;
+        Add(c);
       }
       previous_width_ = IsHalfWidth(c) ? 1 : 2;
     }
@@ -85,23 +108,38 @@ class InlineWalk {
   }
 
  private:
-  bool HasNext() const { return i_ + 1 < chars_.size(); }
+  // Appends characters to the run to be drawn, counting its half-width units.
+  void Add(std::u16string_view c) {
+    if (c.empty()) return;
+    run_ += c;
+    run_units_ += IsHalfWidth(c) ? 1 : 2;
+  }
+
+  // The character the walk is at, whether another follows, that one, and stepping to it.
+  std::u16string_view Char() const { return CharacterAt(text_, at_); }
+  bool HasNext() const { return at_ + Char().size() < text_.size(); }
+  std::u16string_view Peek() const { return CharacterAt(text_, at_ + Char().size()); }
+  std::u16string_view Take() {
+    at_ += Char().size();
+    return Char();
+  }
+  bool StopAsked() const { return g_.text().stop != nullptr && CheckStop(*g_.text().stop); }
 
   // Appends "^" and the characters as text; what follows counts as after a half-width one.
   void Literal(std::u16string_view x, std::u16string_view y = {}) {
-    run_ += u"^";
-    run_ += x;
-    run_ += y;
+    Add(u"^");
+    Add(x);
+    Add(y);
     previous_width_ = 1;
   }
 
-  // A "^" at chars_[i_]; false when it ends the walk.
+  // A "^" where the walk is; false when it ends the walk.
   bool Caret() {
     if (!HasNext()) {
-      run_ += u"^";
+      Add(u"^");
       return false;
     }
-    const std::u16string_view x = chars_[++i_];
+    const std::u16string_view x = Take();
     if (!codes_enabled_) {
       if (x == u"^") {
         Flush();
@@ -135,17 +173,18 @@ class InlineWalk {
         break;
       case u'$':
         if (!HasNext()) {
-          run_ += u"^$";
+          Add(u"^");
+          Add(u"$");
           return false;
         }
-        if (!IsDigit1To9(chars_[i_ + 1])) {
-          Literal(x, chars_[++i_]);
+        if (!IsDigit1To9(Peek())) {
+          Literal(x, Take());
           return true;
         }
-        pending_colour_ = chars_[++i_][0] - u'0';
+        pending_colour_ = Take()[0] - u'0';
         break;
       case u'\\':
-        if (HasNext() && chars_[++i_] == u"\"") action_ = Action::GothicFace;
+        if (HasNext() && Take() == u"\"") action_ = Action::GothicFace;
         break;
       case u'&':
         action_ = Action::RestoreFace;
@@ -158,7 +197,7 @@ class InlineWalk {
         codes_enabled_ = false;
         break;
       default:
-        if (IsPlacementLetter(x) && HasNext() && chars_[i_ + 1] != u"^") {
+        if (IsPlacementLetter(x) && HasNext() && Peek() != u"^") {
           special_ = k;
           break;
         }
@@ -184,8 +223,9 @@ class InlineWalk {
   void Flush() {
     if (!run_.empty()) {
       DrawTextRun(g_, Font(current_style_), pen_, run_);
-      Move(pen_, HalfWidthCount(run_) * (font_.B + font_.D) / 2, 0);
+      Move(pen_, run_units_ * (font_.B + font_.D) / 2, 0);
       run_.clear();
+      run_units_ = 0;
     }
     current_style_ = next_style_;
     Pen& pen = g_.canvas().pen();
@@ -221,7 +261,7 @@ class InlineWalk {
         return;
       }
       std::u16string pair(c);
-      if (HasNext() && IsHalfWidth(chars_[i_ + 1])) pair += chars_[++i_];
+      if (HasNext() && IsHalfWidth(Peek())) pair += Take();
       const double k = static_cast<double>(pair.size());
       TextOrigin at = pen_;
       Move(at, -(g + k * B / 8), std::fabs(A) / 4);
@@ -244,9 +284,10 @@ class InlineWalk {
 
   Graphics& g_;
   const TextFont& font_;
-  std::vector<std::u16string_view> chars_;
-  size_t i_ = 0;
+  std::u16string_view text_;
+  size_t at_ = 0;  // the unit where the character the walk is at starts
   std::u16string run_;
+  int64_t run_units_ = 0;  // half-width units of run_
   TextOrigin pen_;
   int current_style_;
   int next_style_;

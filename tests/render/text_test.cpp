@@ -303,6 +303,43 @@ TEST(DrawGlyph, SkipsCellsWithNoCornerInTheView) {
   EXPECT_EQ(scene.glyphs.Chars(), u"DEF");
 }
 
+// A run that leaves the view lays out nothing beyond it: a text of a hundred thousand letters
+// draws the few that show and never comes to ask the stop (asked every few thousand
+// characters); the same with inline codes, which end the walk at the first look.
+TEST(DrawTextRun, ALongRunStopsWhereItLeavesTheView) {
+  int asked = 0;
+  const StopPoll stop = [&] {
+    ++asked;
+    return false;
+  };
+  for (const bool codes : {false, true}) {
+    RecordingScene scene(100, 100, 10);
+    scene.text.SetTextStop(&stop);
+    asked = 0;
+    std::u16string text;
+    for (int i = 0; i < 40000; ++i)
+      text += codes ? u"^uA" : u"AB";
+    if (codes) {
+      DrawTextInline(scene.text, {0, u"F", 2, 2, 0}, {1, 5, 0}, text);
+    } else {
+      DrawTextRun(scene.text, {0, u"F", 2, 2, 0}, {1, 5, 0}, text);
+    }
+    EXPECT_EQ(scene.glyphs.Chars(), codes ? u"AAAAAAAAA" : u"ABABABABA") << codes;
+    EXPECT_LE(asked, codes ? 1 : 0) << codes;
+  }
+}
+
+// A long text that stays in the view (it advances by nothing) asks the stop as it goes, and
+// ends when the answer is to stop.
+TEST(DrawTextRun, ALongTextAsksTheStop) {
+  int asked = 0;
+  const StopPoll stop = [&] { return ++asked == 2; };
+  RecordingScene scene(100, 100, 10);
+  scene.text.SetTextStop(&stop);
+  DrawTextRun(scene.text, {0, u"F", 2, 2, -2}, {1, 5, 0}, std::u16string(100000, u'A'));
+  EXPECT_EQ(asked, 2);
+}
+
 // Surrogate pairs are one full-width character: a cell of the full width, drawn once.
 TEST(DrawTextRun, SurrogatePairIsOneFullWidthCharacter) {
   RecordingScene scene(200, 100, 10);
