@@ -96,8 +96,9 @@ std::string NextCommand(Bytes& in) {
     case 17:
       return "cross-angle " + std::string(in.Pick(kNumbers));
     case 18:
-    case 19:
       return "run";
+    case 19:
+      return in.Next() % 2 ? "snap on" : "snap off";
     case 20:
       return in.Next() % 4 == 0 ? "ok" : "print counters";
     case 21:

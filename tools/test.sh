@@ -31,11 +31,21 @@ for target in build/fuzz/fuzz/*_fuzz; do
   work=$(mktemp -d)
   log=$(mktemp)
   [ -d "$corpus_seed" ] && cp -r "$corpus_seed"/. "$work"/
-  echo "-- $name for ${fuzz_seconds}s"
+  # fuzz/NAME.options: one libFuzzer flag a line without its dash (a dictionary named from fuzz/).
+  options=()
+  if [ -f "fuzz/$name.options" ]; then
+    while IFS= read -r option; do
+      case "$option" in
+        dict=*) options+=("-dict=$VARDO_ROOT/fuzz/${option#dict=}") ;;
+        ?*) options+=("-$option") ;;
+      esac
+    done <"fuzz/$name.options"
+  fi
+  echo "-- $name for ${fuzz_seconds}s ${options[*]}"
   status=0
   (cd "$work" && "$VARDO_ROOT/$target" -max_total_time="$fuzz_seconds" -print_final_stats=0 \
-    -rss_limit_mb=4096 -artifact_prefix="$VARDO_ROOT/build/fuzz/" "$work" >"$log" 2>&1) ||
-    status=$?
+    -rss_limit_mb=4096 -artifact_prefix="$VARDO_ROOT/build/fuzz/" "${options[@]}" "$work" \
+    >"$log" 2>&1) || status=$?
   tail -n 2 "$log"
   if [ "$status" -ne 0 ]; then
     echo "$name failed (exit $status); the failing input is in build/fuzz/:"

@@ -318,8 +318,8 @@ void OutlineGrid::File(const Part& from, CellShapes& cells) {
       }
       RangesInside(s, grid, ranges, cuts_);
       const double radius = std::max(std::fabs(s.a), std::fabs(s.b));
-      for (const auto& [from_angle, to_angle] : ranges) {
-        const double sweep = to_angle - from_angle;
+      for (const std::pair<double, double>& range : ranges) {
+        const double from_angle = range.first, sweep = range.second - range.first;
         const double pieces = std::clamp(std::ceil(sweep * radius / cell_), 1.0, kMostCurvePieces);
         const int n = static_cast<int>(pieces);
         const double step = sweep / n;
