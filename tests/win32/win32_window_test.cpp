@@ -670,13 +670,19 @@ TEST_F(Win32WindowTest, MarkRunAndOkWriteTheExchangeFileAndTheSettings) {
   EXPECT_EQ(settings.substr(3, settings.find("\r\n") - 3), std::to_string(bounds.left));
 }
 
-// A folder where the exchange file's temporary copy goes: OK tells why the file could not be
-// written, in a box with the program's title, and the window stays; once the folder is gone OK
-// writes and closes.
+// Folders under every name the exchange file's temporary copy may take: OK tells why the file
+// could not be written, in a box with the program's title, and the window stays; once the
+// folders are gone OK writes and closes.
 TEST_F(Win32WindowTest, OkThatCannotWriteSaysWhyAndStaysOpen) {
   const std::string drawing = ReadFile("JWC_TEMP.TXT");
-  std::filesystem::create_directory(dir_ / "JWC_TEMP.TXT.vardo-tmp");
-  WriteFile("JWC_TEMP.TXT.vardo-tmp/keep", "x");
+  std::vector<std::filesystem::path> blocked{dir_ / "JWC_TEMP.TXT.vardo-tmp"};
+  for (int n = 1; n <= 8; ++n) {
+    blocked.push_back(dir_ / ("JWC_TEMP.TXT.vardo-tmp" + std::to_string(n)));
+  }
+  for (const auto& folder : blocked) {
+    std::filesystem::create_directory(folder);
+    std::ofstream(folder / "keep") << "x";
+  }
   Open();
   MarkAndRun();
   const std::vector<SeenBox> seen =
@@ -690,7 +696,8 @@ TEST_F(Win32WindowTest, OkThatCannotWriteSaysWhyAndStaysOpen) {
   EXPECT_EQ(ReadFile("JWC_TEMP.TXT"), drawing);
   EXPECT_FALSE(Exists("VardoHatch.dat"));
 
-  std::filesystem::remove_all(dir_ / "JWC_TEMP.TXT.vardo-tmp");
+  for (const auto& folder : blocked)
+    std::filesystem::remove_all(folder);
   SendMessageW(Find(u"Button1"), BM_CLICK, 0, 0);
   Pump();
   EXPECT_TRUE(window().Closed());
