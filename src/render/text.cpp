@@ -76,12 +76,20 @@ void ForEachCharacter(std::u16string_view text, Visit&& visit) {
   }
 }
 
-// Half-width units of the first count characters except the last of them, control characters
-// counting as full-width: the gaps the equal-spacing markers spread the removed cells over.
+// Half-width units of the characters of the first count that start before their last UTF-16
+// unit, control characters counting as full-width: the gaps the equal-spacing markers spread the
+// removed cells over. A final single-unit character is left out; a final surrogate pair starts
+// before its own last unit and counts.
 int SpreadUnits(std::u16string_view text, size_t count) {
-  int units = 0;
+  size_t length = 0;
   ForEachCharacter(text, [&](std::u16string_view ch, size_t i) {
-    if (i + 1 < count) units += IsHalfWidth(ch) ? 1 : 2;
+    if (i < count) length += ch.size();
+  });
+  int units = 0;
+  size_t at = 0;
+  ForEachCharacter(text, [&](std::u16string_view ch, size_t) {
+    if (at + 1 < length) units += IsHalfWidth(ch) ? 1 : 2;
+    at += ch.size();
   });
   return units;
 }

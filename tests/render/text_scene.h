@@ -119,8 +119,14 @@ class GlyphRecorder final : public GlyphRasterizer {
 
   std::u16string Chars() {
     std::u16string s;
-    for (const DrawnGlyph& g : Drawn())
-      s += static_cast<char16_t>(g.ch);
+    for (const DrawnGlyph& g : Drawn()) {
+      if (g.ch > 0xFFFF) {
+        s += static_cast<char16_t>(0xD800 + ((g.ch - 0x10000) >> 10));
+        s += static_cast<char16_t>(0xDC00 + ((g.ch - 0x10000) & 0x3FF));
+      } else {
+        s += static_cast<char16_t>(g.ch);
+      }
+    }
     return s;
   }
 

@@ -199,6 +199,14 @@ TEST(DrawTextString, TrailingMarkersSpreadOrCompressTheText) {
       {"compression that would leave under 2 cells", u"A^9", 0, u"A", {10}, 10},
       {"markers only", u"・・", 0, u"", {}, 0},
       {"a lone ･", u"･", 0, u"", {}, 0},
+      // Half a cell and the three 1 mm gaps spread over the six half-width units of 漢, 字 and
+      // the pair 𠮷 (a final pair counts): 2 · (1 + 3) / 6 mm a gap.
+      {"a surrogate pair before the marker",
+       u"漢字\U00020BB7･",
+       1,
+       u"漢字\U00020BB7",
+       {10, 43, 77},
+       10},
   };
   for (const Case& c : cases) {
     RecordingScene scene(300, 100, 10);
