@@ -10,20 +10,19 @@ namespace {
 
 constexpr double kTwoPi = 6.28318530717958;  // the program's own constant, a little below 2*pi
 constexpr double kRadPerDeg = 0.0174532925199433;
-constexpr double kCrossTol = 1e-8;
 
-// d counts as zero when Int(d / 1e-8 + 0.5) = 0, Int truncating toward zero. Truncation gives 0
+// d counts as zero when Int(d / tol + 0.5) = 0, Int truncating toward zero. Truncation gives 0
 // exactly for -1 < t < 1, so comparing the same computed t avoids converting to an integer
 // (which would be undefined for NaN and huge values) and keeps the rounding of the division and
-// the addition. For finite d this is about -1.5e-8 < d < 0.5e-8 (lopsided on purpose); NaN and
+// the addition. For finite d this is about -1.5 tol < d < 0.5 tol (lopsided on purpose); NaN and
 // infinities never count as zero.
-bool CountsAsZero(double d) {
-  const double t = d / kCrossTol + 0.5;
+bool CountsAsZero(double d, double tol) {
+  const double t = d / tol + 0.5;
   return t > -1.0 && t < 1.0;
 }
 
-bool WithinSpan(double v, double a, double b) {
-  return v >= std::min(a, b) - kCrossTol && v <= std::max(a, b) + kCrossTol;
+bool WithinSpan(double v, double a, double b, double tol) {
+  return v >= std::min(a, b) - tol && v <= std::max(a, b) + tol;
 }
 
 }  // namespace
@@ -58,9 +57,9 @@ bool IsSamePoint(double x1, double y1, double x2, double y2) {
 // No division below can be by an exact zero: every divisor was first found not to count as zero,
 // and 0 always counts as zero. Non-finite input just flows through to a NaN or infinite crossing.
 int SegCross(double& X, double& Y, double x1, double y1, double x2, double y2, double x3, double y3,
-             double x4, double y4) {
-  const bool a_vertical = CountsAsZero(x1 - x2);
-  const bool b_vertical = CountsAsZero(x3 - x4);
+             double x4, double y4, double tolerance) {
+  const bool a_vertical = CountsAsZero(x1 - x2, tolerance);
+  const bool b_vertical = CountsAsZero(x3 - x4, tolerance);
   if (a_vertical && b_vertical) return 0;
 
   double cx = 0, cy = 0;
@@ -77,14 +76,14 @@ int SegCross(double& X, double& Y, double x1, double y1, double x2, double y2, d
     const double bA = y1 - mA * x1;
     const double mB = (y4 - y3) / (x4 - x3);
     const double bB = y3 - mB * x3;
-    if (CountsAsZero(mA - mB)) return 0;
+    if (CountsAsZero(mA - mB, tolerance)) return 0;
     cx = (bB - bA) / (mA - mB);
     cy = mA * cx + bA;
   }
   X = cx;
   Y = cy;
-  const bool on_a = WithinSpan(cx, x1, x2) && WithinSpan(cy, y1, y2);
-  const bool on_b = WithinSpan(cx, x3, x4) && WithinSpan(cy, y3, y4);
+  const bool on_a = WithinSpan(cx, x1, x2, tolerance) && WithinSpan(cy, y1, y2, tolerance);
+  const bool on_b = WithinSpan(cx, x3, x4, tolerance) && WithinSpan(cy, y3, y4, tolerance);
   return on_a && on_b ? 1 : 2;
 }
 

@@ -315,10 +315,4 @@ double SnapTo(double v, double step) {
   return v < 0 ? -r : r;
 }
 
-void SwapDouble(double& a, double& b) {
-  double t = a;
-  a = b;
-  b = t;
-}
-
 }  // namespace vardo

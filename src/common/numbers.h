@@ -33,8 +33,6 @@ int RoundOff(double v);
 // The multiple of step nearest to v, halves away from zero.
 double SnapTo(double v, double step);
 
-void SwapDouble(double& a, double& b);
-
 // Converts a string of ASCII characters to UTF-16 (for literals and formatted numbers).
 std::u16string Widen(std::string_view ascii);
 

@@ -36,18 +36,22 @@ size_t Convert(iconv_t cd, const char* in, size_t in_size, std::string& out) {
 }  // namespace
 
 struct AnsiCodec::Impl {
+  Impl() = default;
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+  ~Impl() {
+    if (to_utf16 != kNoConverter) iconv_close(to_utf16);
+    if (from_utf16 != kNoConverter) iconv_close(from_utf16);
+  }
+
   iconv_t to_utf16 = iconv_open("UTF-16LE", "CP932");
   iconv_t from_utf16 = iconv_open("CP932", "UTF-16LE");
   std::string scratch;
 };
 
-AnsiCodec::AnsiCodec() : impl_(new Impl) {}
+AnsiCodec::AnsiCodec() : impl_(std::make_unique<Impl>()) {}
 
-AnsiCodec::~AnsiCodec() {
-  if (impl_->to_utf16 != kNoConverter) iconv_close(impl_->to_utf16);
-  if (impl_->from_utf16 != kNoConverter) iconv_close(impl_->from_utf16);
-  delete impl_;
-}
+AnsiCodec::~AnsiCodec() = default;
 
 void AnsiCodec::Decode(std::string_view bytes, std::u16string& out) {
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());

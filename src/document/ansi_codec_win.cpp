@@ -40,11 +40,9 @@ struct AnsiCodec::Impl {
   std::string narrow;
 };
 
-AnsiCodec::AnsiCodec() : impl_(new Impl) {}
+AnsiCodec::AnsiCodec() : impl_(std::make_unique<Impl>()) {}
 
-AnsiCodec::~AnsiCodec() {
-  delete impl_;
-}
+AnsiCodec::~AnsiCodec() = default;
 
 void AnsiCodec::Decode(std::string_view bytes, std::u16string& out) {
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());

@@ -77,6 +77,15 @@ void RangesInside(const OutlineGrid::Curve& s, const DrawRect& rect,
   }
 }
 
+// The cells first .. last (of count in a row or column) that the grid positions lo .. hi meet,
+// the slack included; false when they meet none (or a position is NaN).
+bool CellsMet(double lo, double hi, int count, int& first, int& last) {
+  if (!(hi + kOutlineCellSlack >= 0 && lo - kOutlineCellSlack < count)) return false;
+  first = static_cast<int>(std::max(0.0, std::floor(lo - kOutlineCellSlack)));
+  last = static_cast<int>(std::min(count - 1.0, std::floor(hi + kOutlineCellSlack)));
+  return true;
+}
+
 bool Meets(const DrawRect& a, const DrawRect& b) {
   return a.xmin <= b.xmax && a.xmax >= b.xmin && a.ymin <= b.ymax && a.ymax >= b.ymin;
 }
@@ -232,141 +241,116 @@ void OutlineGrid::Take(const TJGdata& doc, EntityTable table, size_t index) {
 }
 
 void OutlineGrid::File(const Part& from, CellShapes& cells) {
+  met_.clear();
+  if (!MeetSegments(from.ends / 2) || !MeetCurves(from.curves) || Stopping(0)) return;
+  FileMet(cells);
+}
+
+bool OutlineGrid::MeetSegments(size_t from) {
+  const DrawRect grid = CellsRect(1);
+  for (size_t k = from; k < ends_.size() / 2; ++k) {
+    if (Stopping(k)) return false;
+    const TGraph_Point& p = ends_[2 * k];
+    const TGraph_Point& q = ends_[2 * k + 1];
+    double t0 = 0, t1 = 1;
+    if (!ClipSegment(p, q, grid, t0, t1)) continue;
+    const double au = ColumnOf(p.x + (q.x - p.x) * t0), av = RowOf(p.y + (q.y - p.y) * t0);
+    const double bu = ColumnOf(p.x + (q.x - p.x) * t1), bv = RowOf(p.y + (q.y - p.y) * t1);
+    if (!std::isfinite(au) || !std::isfinite(av) || !std::isfinite(bu) || !std::isfinite(bv)) {
+      continue;
+    }
+    const uint32_t id = static_cast<uint32_t>(k);
+    const double umin = std::min(au, bu), umax = std::max(au, bu);
+    const double vmin = std::min(av, bv), vmax = std::max(av, bv);
+    int r0 = 0, r1 = 0, c0 = 0, c1 = 0;
+    if (!CellsMet(umin, umax, columns_, c0, c1) || !CellsMet(vmin, vmax, rows_, r0, r1)) continue;
+    // Row by row, the columns of the part of the segment the row holds.
+    const double slope = (bu - au) / (bv - av);  // columns a row; used only when av != bv
+    for (int r = r0; r <= r1; ++r) {
+      double u0 = umin, u1 = umax;
+      if (av != bv) {
+        const double lo = std::max(vmin, r - kOutlineCellSlack);
+        const double hi = std::min(vmax, r + 1 + kOutlineCellSlack);
+        const double ulo = au + (lo - av) * slope, uhi = au + (hi - av) * slope;
+        u0 = std::clamp(std::min(ulo, uhi), umin, umax);
+        u1 = std::clamp(std::max(ulo, uhi), umin, umax);
+      }
+      if (!CellsMet(u0, u1, columns_, c0, c1)) continue;
+      for (int c = c0; c <= c1; ++c)
+        met_.push_back({static_cast<uint32_t>(Cell(c, r)), id});
+    }
+  }
+  return true;
+}
+
+// A small curve goes in every cell of its box; a larger one, along each stretch of it within
+// the cells, in pieces of equal angle, each piece's box its chord's grown by how far the curve
+// strays from the chord, each cell once. A curve far larger than the view costs only the pieces
+// of its stretches across the view.
+bool OutlineGrid::MeetCurves(size_t from) {
+  const DrawRect grid = CellsRect(1);
+  last_.assign(CellCount(), UINT32_MAX);
+  size_t made = 0;  // pieces made and cells filed, for the looks whether to give up
+  // Every cell the box of grid positions meets, once for each curve; false when asked to stop.
+  const auto meet_box = [&](uint32_t id, double u0, double v0, double u1, double v1) {
+    int c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+    if (!CellsMet(u0, u1, columns_, c0, c1) || !CellsMet(v0, v1, rows_, r0, r1)) return true;
+    for (int r = r0; r <= r1; ++r) {
+      for (int c = c0; c <= c1; ++c) {
+        const size_t cell = Cell(c, r);
+        if (last_[cell] == id) continue;
+        last_[cell] = id;
+        met_.push_back({static_cast<uint32_t>(cell), id});
+        if (++made % kFilingsBetweenPolls == 0 && StopAsked()) return false;
+      }
+    }
+    return true;
+  };
+  for (size_t k = from; k < curves_.size(); ++k) {
+    if (++made % kFilingsBetweenPolls == 0 && StopAsked()) return false;
+    const Curve& s = curves_[k];
+    const uint32_t id = static_cast<uint32_t>(k) | kCurve;
+    const DrawRect box = CurveBox(s);
+    if (box.xmax - box.xmin <= cell_ && box.ymax - box.ymin <= cell_) {
+      if (!meet_box(id, ColumnOf(box.xmin), RowOf(box.ymax), ColumnOf(box.xmax), RowOf(box.ymin))) {
+        return false;
+      }
+      continue;
+    }
+    RangesInside(s, grid, ranges_, cuts_);
+    const double radius = std::max(std::fabs(s.a), std::fabs(s.b));
+    for (const std::pair<double, double>& range : ranges_) {
+      const double from_angle = range.first, sweep = range.second - range.first;
+      const double pieces = std::clamp(std::ceil(sweep * radius / cell_), 1.0, kMostCurvePieces);
+      const int n = static_cast<int>(pieces);
+      const double step = sweep / n;
+      const double half = std::sin(step / 4);
+      const double stray = 2 * radius * half * half * (1 + 1e-9) + 1e-9 * radius;
+      const auto at = [&](int i) {
+        const double angle = from_angle + step * i;
+        const double x = s.a * std::cos(angle), y = s.b * std::sin(angle);
+        return TGraph_Point{s.cx + s.cos_tilt * x - s.sin_tilt * y,
+                            s.cy + s.sin_tilt * x + s.cos_tilt * y};
+      };
+      TGraph_Point a = at(0);
+      for (int i = 1; i <= n; ++i) {
+        if (++made % kFilingsBetweenPolls == 0 && StopAsked()) return false;
+        const TGraph_Point b = at(i);
+        const bool going_on =
+            meet_box(id, ColumnOf(std::min(a.x, b.x) - stray), RowOf(std::max(a.y, b.y) + stray),
+                     ColumnOf(std::max(a.x, b.x) + stray), RowOf(std::min(a.y, b.y) - stray));
+        if (!going_on) return false;
+        a = b;
+      }
+    }
+  }
+  return true;
+}
+
+void OutlineGrid::FileMet(CellShapes& cells) {
   const size_t count = CellCount();
-  const double x0 = view_.ViewXmin, y0 = view_.ViewYmax, per_unit = 1 / cell_;
-  // Positions on the grid, in cells: columns rightwards, rows downwards.
-  const auto column_of = [&](double x) { return (x - x0) * per_unit; };
-  const auto row_of = [&](double y) { return (y0 - y) * per_unit; };
-  // The grid's columns c_from .. c_end - 1 and rows r_from .. r_end - 1.
-  const int c_from = 0, c_end = columns_, r_from = 0, r_end = rows_;
-  const auto first = [](double at, int from) {
-    return std::max(static_cast<double>(from), std::floor(at - kOutlineCellSlack));
-  };
-  const auto last = [](double at, int end) {
-    return std::min(end - 1.0, std::floor(at + kOutlineCellSlack));
-  };
-  // Calls file(id, cell) for every cell of every shape from the part on, each cell of a shape
-  // once.
-  const auto walk = [&](auto&& file) {
-    // Every cell a box meets.
-    const auto file_box = [&](uint32_t id, double u0, double v0, double u1, double v1) {
-      if (!(u1 + kOutlineCellSlack >= c_from && u0 - kOutlineCellSlack < c_end &&
-            v1 + kOutlineCellSlack >= r_from && v0 - kOutlineCellSlack < r_end)) {
-        return;
-      }
-      const int c1 = static_cast<int>(last(u1, c_end)), r1 = static_cast<int>(last(v1, r_end));
-      for (int r = static_cast<int>(first(v0, r_from)); r <= r1; ++r) {
-        for (int c = static_cast<int>(first(u0, c_from)); c <= c1; ++c)
-          file(id, Cell(c, r));
-      }
-    };
-    const DrawRect grid = CellsRect(1);
-
-    // Segments row by row: in each row, the columns of the part of the segment the row holds.
-    for (size_t k = from.ends / 2; k < ends_.size() / 2; ++k) {
-      if (Stopping(k)) return;
-      const TGraph_Point& p = ends_[2 * k];
-      const TGraph_Point& q = ends_[2 * k + 1];
-      double t0 = 0, t1 = 1;
-      if (!ClipSegment(p, q, grid, t0, t1)) continue;
-      const double au = column_of(p.x + (q.x - p.x) * t0), av = row_of(p.y + (q.y - p.y) * t0);
-      const double bu = column_of(p.x + (q.x - p.x) * t1), bv = row_of(p.y + (q.y - p.y) * t1);
-      if (!std::isfinite(au) || !std::isfinite(av) || !std::isfinite(bu) || !std::isfinite(bv)) {
-        continue;
-      }
-      const uint32_t id = static_cast<uint32_t>(k);
-      const double umin = std::min(au, bu), umax = std::max(au, bu);
-      const double vmin = std::min(av, bv), vmax = std::max(av, bv);
-      if (!(umax + kOutlineCellSlack >= c_from && umin - kOutlineCellSlack < c_end &&
-            vmax + kOutlineCellSlack >= r_from && vmin - kOutlineCellSlack < r_end)) {
-        continue;
-      }
-      const double slope = (bu - au) / (bv - av);  // columns a row; used only when av != bv
-      const int r1 = static_cast<int>(last(vmax, r_end));
-      for (int r = static_cast<int>(first(vmin, r_from)); r <= r1; ++r) {
-        double u0 = umin, u1 = umax;
-        if (av != bv) {
-          const double lo = std::max(vmin, r - kOutlineCellSlack);
-          const double hi = std::min(vmax, r + 1 + kOutlineCellSlack);
-          const double ulo = au + (lo - av) * slope, uhi = au + (hi - av) * slope;
-          u0 = std::clamp(std::min(ulo, uhi), umin, umax);
-          u1 = std::clamp(std::max(ulo, uhi), umin, umax);
-        }
-        if (!(u1 + kOutlineCellSlack >= c_from && u0 - kOutlineCellSlack < c_end)) continue;
-        const int c1 = static_cast<int>(last(u1, c_end));
-        for (int c = static_cast<int>(first(u0, c_from)); c <= c1; ++c)
-          file(id, Cell(c, r));
-      }
-    }
-
-    // Curves: a small one in every cell of its box; a larger one, along each stretch of it
-    // within the cells, in pieces of equal angle, each piece's box its chord's grown by how far
-    // the curve strays from the chord, each cell once. A curve far larger than the view costs
-    // only the pieces of its stretches across the view.
-    std::vector<uint32_t>& last_in = last_;
-    last_in.assign(count, UINT32_MAX);
-    size_t made = 0;  // pieces made and cells filed, for the looks whether to give up
-    std::vector<std::pair<double, double>>& ranges = ranges_;
-    for (size_t k = from.curves; k < curves_.size(); ++k) {
-      if (++made % kFilingsBetweenPolls == 0 && StopAsked()) return;
-      const Curve& s = curves_[k];
-      const uint32_t id = static_cast<uint32_t>(k) | kCurve;
-      const DrawRect box = CurveBox(s);
-      if (box.xmax - box.xmin <= cell_ && box.ymax - box.ymin <= cell_) {
-        file_box(id, column_of(box.xmin), row_of(box.ymax), column_of(box.xmax), row_of(box.ymin));
-        continue;
-      }
-      RangesInside(s, grid, ranges, cuts_);
-      const double radius = std::max(std::fabs(s.a), std::fabs(s.b));
-      for (const std::pair<double, double>& range : ranges) {
-        const double from_angle = range.first, sweep = range.second - range.first;
-        const double pieces = std::clamp(std::ceil(sweep * radius / cell_), 1.0, kMostCurvePieces);
-        const int n = static_cast<int>(pieces);
-        const double step = sweep / n;
-        const double half = std::sin(step / 4);
-        const double stray = 2 * radius * half * half * (1 + 1e-9) + 1e-9 * radius;
-        const auto at = [&](int i) {
-          const double angle = from_angle + step * i;
-          const double x = s.a * std::cos(angle), y = s.b * std::sin(angle);
-          return TGraph_Point{s.cx + s.cos_tilt * x - s.sin_tilt * y,
-                              s.cy + s.sin_tilt * x + s.cos_tilt * y};
-        };
-        TGraph_Point a = at(0);
-        for (int i = 1; i <= n; ++i) {
-          if (++made % kFilingsBetweenPolls == 0 && StopAsked()) return;
-          const TGraph_Point b = at(i);
-          const double u0 = column_of(std::min(a.x, b.x) - stray);
-          const double u1 = column_of(std::max(a.x, b.x) + stray);
-          const double v0 = row_of(std::max(a.y, b.y) + stray);
-          const double v1 = row_of(std::min(a.y, b.y) - stray);
-          a = b;
-          if (!(u1 + kOutlineCellSlack >= c_from && u0 - kOutlineCellSlack < c_end &&
-                v1 + kOutlineCellSlack >= r_from && v0 - kOutlineCellSlack < r_end)) {
-            continue;
-          }
-          const int c1 = static_cast<int>(last(u1, c_end));
-          const int r1 = static_cast<int>(last(v1, r_end));
-          for (int r = static_cast<int>(first(v0, r_from)); r <= r1; ++r) {
-            for (int c = static_cast<int>(first(u0, c_from)); c <= c1; ++c) {
-              const size_t cell = Cell(c, r);
-              if (last_in[cell] == id) continue;
-              last_in[cell] = id;
-              file(id, cell);
-              if (++made % kFilingsBetweenPolls == 0 && StopAsked()) return;
-            }
-          }
-        }
-      }
-    }
-  };
-
-  // Every (cell, shape) met, then filed by cell, each cell's shapes in the order they come.
-  std::vector<Filing>& met = met_;
-  met.clear();
-  walk([&](uint32_t id, size_t cell) { met.push_back({static_cast<uint32_t>(cell), id}); });
-  if (Stopping(0)) return;
   cells.start.assign(count + 1, Range{});
-  for (const Filing& f : met) {
+  for (const Filing& f : met_) {
     Range& next = cells.start[f.cell + 1];
     ++(f.id & kCurve ? next.curves : next.segments);
   }
@@ -376,8 +360,7 @@ void OutlineGrid::File(const Part& from, CellShapes& cells) {
   }
   cells.segments.resize(cells.start[count].segments);
   cells.curves.resize(cells.start[count].curves);
-  std::vector<Range>& next = next_;
-  next.assign(cells.start.begin(), cells.start.end() - 1);
+  next_.assign(cells.start.begin(), cells.start.end() - 1);
   cells.loose.assign(count, 0);
   const double loose_gap = kOutlineLooseChordPixels * cell_ / kOutlineCellPixels;
   const auto loosen = [&](size_t cell) {
@@ -388,12 +371,12 @@ void OutlineGrid::File(const Part& from, CellShapes& cells) {
         cells.loose[Cell(c, r)] = 1;
     }
   };
-  for (const Filing& f : met) {
+  for (const Filing& f : met_) {
     if (f.id & kCurve) {
-      cells.curves[next[f.cell].curves++] = f.id & ~kCurve;
+      cells.curves[next_[f.cell].curves++] = f.id & ~kCurve;
       if (curves_[f.id & ~kCurve].chord_gap > loose_gap) loosen(f.cell);
     } else {
-      cells.segments[next[f.cell].segments++] = f.id;
+      cells.segments[next_[f.cell].segments++] = f.id;
     }
   }
 }

@@ -125,6 +125,15 @@ class OutlineGrid {
   void Take(const TJGdata& doc, EntityTable table, size_t index);
   // Files the shapes made from the given part onwards into cells.
   void File(const Part& from, CellShapes& cells);
+  // Note in met_ the cells each segment (from the given one on) and each curve meets; false
+  // when asked to give up.
+  bool MeetSegments(size_t from);
+  bool MeetCurves(size_t from);
+  // Files what met_ holds by cell, each cell's shapes in the order they came.
+  void FileMet(CellShapes& cells);
+  // Positions on the grid, in cells: columns rightwards, rows downwards.
+  double ColumnOf(double x) const { return (x - view_.ViewXmin) * (1 / cell_); }
+  double RowOf(double y) const { return (view_.ViewYmax - y) * (1 / cell_); }
   // Whether the caller of Refresh asked to give up, looked at once every 256 steps k; the work
   // cut short is then forgotten.
   bool Stopping(size_t k) { return k % 256 == 0 && StopAsked(); }

@@ -3,6 +3,7 @@
 #include "render/entity_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -368,7 +369,7 @@ size_t EntitySet::Count() const {
   size_t n = 0;
   for (const std::vector<uint64_t>& bits : bits_) {
     for (uint64_t word : bits)
-      n += static_cast<size_t>(__builtin_popcountll(word));
+      n += static_cast<size_t>(std::popcount(word));
   }
   return n;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -69,7 +70,7 @@ class EntitySet {
     const std::vector<uint64_t>& bits = bits_[t];
     for (size_t w = 0; w < bits.size(); ++w) {
       for (uint64_t word = bits[w]; word != 0; word &= word - 1) {
-        if (!visit(w * 64 + static_cast<size_t>(__builtin_ctzll(word)))) return false;
+        if (!visit(w * 64 + static_cast<size_t>(std::countr_zero(word)))) return false;
       }
     }
     return true;

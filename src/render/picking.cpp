@@ -18,7 +18,8 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2 * std::numbers::pi;
-constexpr double kCrossTol = 1e-12;
+// Picking takes the crossing of two tangents on a finer scale than the hatch does.
+constexpr double kPickCrossTolerance = 1e-12;
 
 // Stepping by 2*pi rounds at every step that is not exact, so no remainder reproduces a loop of
 // many steps bit for bit. The loops therefore run as written over the few turns real angles make;
@@ -32,17 +33,6 @@ double WithinSteppedRange(double a) {
   if (!(std::fabs(a) > kSteppedRange)) return a;
   const double r = std::fmod(a, kTwoPi);
   return r == 0 ? std::copysign(kTwoPi, a) : r;
-}
-
-// v counts as zero when Int(v / 1e-12 + 0.5) = 0, Int truncating toward zero: true exactly for
-// -1 < t < 1, compared without converting to an integer (undefined for NaN and huge values).
-bool CountsAsZero(double v) {
-  const double t = v / kCrossTol + 0.5;
-  return t > -1.0 && t < 1.0;
-}
-
-bool WithinSpan(double v, double a, double b) {
-  return v >= std::min(a, b) - kCrossTol && v <= std::max(a, b) + kCrossTol;
 }
 
 struct Pt {
@@ -216,8 +206,9 @@ Corners TangentCorner(const Arc& arc) {
   const double ta = arc.start + arc.e.tilt + kPi / 2;
   const double tb = arc.start + arc.sweep + arc.e.tilt - kPi / 2;
   double x = 0, y = 0;
-  if (LineCross(x, y, c.s.x, c.s.y, c.s.x + 10 * std::cos(ta), c.s.y + 10 * std::sin(ta), c.e.x,
-                c.e.y, c.e.x + 10 * std::cos(tb), c.e.y + 10 * std::sin(tb)) != 0) {
+  if (SegCross(x, y, c.s.x, c.s.y, c.s.x + 10 * std::cos(ta), c.s.y + 10 * std::sin(ta), c.e.x,
+               c.e.y, c.e.x + 10 * std::cos(tb), c.e.y + 10 * std::sin(tb),
+               kPickCrossTolerance) != 0) {
     c.k = {x, y};
   }
   return c;
@@ -496,37 +487,6 @@ double FoldSweep(double a) {
     a -= kTwoPi;
   }
   return a;
-}
-
-// No division below is by an exact zero: every divisor was first found not to count as zero, and
-// 0 always counts as zero.
-int LineCross(double& X, double& Y, double x1, double y1, double x2, double y2, double x3,
-              double y3, double x4, double y4) {
-  const bool first_vertical = CountsAsZero(x1 - x2);
-  const bool second_vertical = CountsAsZero(x3 - x4);
-  if (first_vertical && second_vertical) return 0;
-
-  double cx = 0, cy = 0;
-  if (first_vertical) {
-    const double m2 = (y4 - y3) / (x4 - x3);
-    cx = x1;
-    cy = y3 + (x1 - x3) * m2;
-  } else if (second_vertical) {
-    const double m1 = (y2 - y1) / (x2 - x1);
-    cx = x3;
-    cy = y1 + (x3 - x1) * m1;
-  } else {
-    const double m1 = (y2 - y1) / (x2 - x1), m2 = (y4 - y3) / (x4 - x3);
-    const double b1 = y1 - m1 * x1, b2 = y3 - m2 * x3;
-    if (CountsAsZero(m1 - m2)) return 0;
-    cx = (b2 - b1) / (m1 - m2);
-    cy = m1 * cx + b1;
-  }
-  X = cx;
-  Y = cy;
-  const bool on_first = WithinSpan(cx, x1, x2) && WithinSpan(cy, y1, y2);
-  const bool on_second = WithinSpan(cx, x3, x4) && WithinSpan(cy, y3, y4);
-  return on_first && on_second ? 1 : 2;
 }
 
 }  // namespace vardo

@@ -23,10 +23,4 @@ double FoldAngle(double a);
 // subtracting 2*pi while above 2*pi. NaN and infinities give NaN.
 double FoldSweep(double a);
 
-// Crossing of the infinite lines through (x1,y1)-(x2,y2) and (x3,y3)-(x4,y4), with differences
-// counting as zero on a 1e-12 scale: 0 when parallel (X, Y untouched), 1 when the crossing lies
-// within both segments' bounding boxes (1e-12 tolerance), 2 when outside either.
-int LineCross(double& X, double& Y, double x1, double y1, double x2, double y2, double x3,
-              double y3, double x4, double y4);
-
 }  // namespace vardo

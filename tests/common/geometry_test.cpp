@@ -17,6 +17,7 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kNotSet = -12345.0;
 
 TEST(LineAngle, QuadrantsAndSnaps) {
   struct Case {
@@ -156,6 +157,50 @@ TEST(SegCross, SlopesAlmostEqualCountAsParallel) {
   EXPECT_EQ(Cross({0, 0, 1, 1}, {0, 1, 1, 2 + 1.6e-8}).result, 2);  // mA - mB = -1.6e-8
   EXPECT_EQ(Cross({0, 0, 1, 1}, {0, 1, 1, 2 - 0.4e-8}).result, 0);  // mA - mB = 0.4e-8
   EXPECT_EQ(Cross({0, 0, 1, 1}, {0, 1, 1, 2 - 0.6e-8}).result, 2);  // mA - mB = 0.6e-8
+}
+
+// On picking's scale a difference counts as zero when Int(v / 1e-12 + 0.5) = 0: for
+// -1.5e-12 < v < 0.5e-12.
+TEST(SegCross, AFinerToleranceForPicking) {
+  struct Case {
+    const char* name;
+    double x1, y1, x2, y2, x3, y3, x4, y4;
+    int result;
+    double X, Y;
+  } cases[] = {
+      {"crossing", 0, 0, 2, 2, 0, 2, 2, 0, 1, 1, 1},
+      {"crossing beyond a segment", 0, 0, 1, 1, 3, 0, 3, 5, 2, 3, 3},
+      {"both vertical", 0, 0, 0, 5, 1, 0, 1, 5, 0, 0, 0},
+      {"parallel", 0, 0, 1, 0, 0, 1, 1, 1, 0, 0, 0},
+      {"first vertical", 2, -1, 2, 1, 0, 0, 4, 2, 1, 2, 1},
+      {"second vertical", 0, 0, 4, 2, 2, -1, 2, 1, 1, 2, 1},
+      {"x1 - x2 = -1.4e-12 is vertical", 0, 0, 1.4e-12, 10, -1, 5, 1, 5, 1, 0, 5},
+      {"x1 - x2 = 0.4e-12 is vertical", 0, 0, -0.4e-12, 10, -1, 5, 1, 5, 1, 0, 5},
+      {"x1 - x2 = 0.6e-12 is not", 0, 0, -0.6e-12, 10, -1, 5, 1, 5, 1, -3e-13, 5},
+      {"x1 - x2 = -1.6e-12 is not", 0, 0, 1.6e-12, 10, -1, 5, 1, 5, 1, 8e-13, 5},
+      {"slopes 0.4e-12 apart are parallel", 0, 0, 1, 1, 0, 1, 1, 2 - 0.4e-12, 0, 0, 0},
+      {"slopes -1.4e-12 apart are parallel", 0, 0, 1, 1, 0, 1, 1, 2 + 1.4e-12, 0, 0, 0},
+      {"slopes 0.6e-12 apart are not", 0, 0, 1, 1, 0, 1, 1, 2 - 0.6e-12, 2, 1 / 0.6e-12,
+       1 / 0.6e-12},
+      {"slopes -1.6e-12 apart are not", 0, 0, 1, 1, 0, 1, 1, 2 + 1.6e-12, 2, -1 / 1.6e-12,
+       -1 / 1.6e-12},
+      {"crossing 0.5e-12 beyond an end", 0, 0, 1, 0, 1 + 0.5e-12, -1, 1 + 0.5e-12, 1, 1,
+       1 + 0.5e-12, 0},
+      {"crossing 2e-12 beyond an end", 0, 0, 1, 0, 1 + 2e-12, -1, 1 + 2e-12, 1, 2, 1 + 2e-12, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    double X = kNotSet, Y = kNotSet;
+    EXPECT_EQ(SegCross(X, Y, c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, c.x4, c.y4, 1e-12), c.result);
+    if (c.result == 0) {
+      EXPECT_EQ(X, kNotSet);
+      EXPECT_EQ(Y, kNotSet);
+      continue;
+    }
+    // The slopes near 1e-12 carry the rounding of their end points: a relative 1e-3.
+    EXPECT_NEAR(X, c.X, std::fabs(c.X) * 1e-3 + 1e-15);
+    EXPECT_NEAR(Y, c.Y, std::fabs(c.Y) * 1e-3 + 1e-12);
+  }
 }
 
 // Non-finite input must not crash or hit undefined behaviour (run under the sanitizers); the
