@@ -12,6 +12,7 @@
 
 #include "attributes/graphics_attributes.h"
 #include "bench_support.h"
+#include "common/parallel.h"
 #include "document/model.h"
 #include "render/canvas.h"
 #include "render/entity_index.h"
@@ -97,7 +98,7 @@ void Redraw(benchmark::State& state, const ViewState& view, bool fast) {
   SetUpStartAttributes(attr);
   EntityIndex index;
   if (fast) index.Build(doc, attr);
-  const DrawWalk walk = fast ? DrawWalk{&index, DrawThreads()} : DrawWalk();
+  const DrawWalk walk = fast ? DrawWalk{&index, MachineThreads()} : DrawWalk();
   Surface surface(kWidth, kHeight);
   Canvas canvas(surface);
   Graphics g(canvas, view, attr);
@@ -108,7 +109,7 @@ void Redraw(benchmark::State& state, const ViewState& view, bool fast) {
   }
   state.counters["entities"] = doc.EntLineN() + doc.EntCircN() + doc.EntArcN() + doc.EntPntN() +
                                static_cast<double>(doc.EntSld3.size() + doc.EntSld4.size());
-  state.counters["threads"] = fast ? DrawThreads() : 1;
+  state.counters["threads"] = fast ? MachineThreads() : 1;
   // The entities the culled redraw visits: those whose boxes meet what the view shows.
   DrawRect shown;
   if (fast && SurfaceRect(view, kWidth, 0, kHeight, shown)) {

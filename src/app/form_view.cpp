@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/form.h"
+#include "common/parallel.h"
 #include "common/stopwatch.h"
 #include "render/canvas.h"
 #include "render/graphics.h"
@@ -91,7 +92,7 @@ void TForm1::Redraw() {
   DrawMarks(g);
   SnapOutlines.Stop();
   EntIndex.Update(*JG, GraAttr);
-  GLDrawALL(*JG, g, EscPoll(), PlainRedraw ? DrawWalk() : DrawWalk{&EntIndex, DrawThreads()});
+  GLDrawALL(*JG, g, EscPoll(), PlainRedraw ? DrawWalk() : DrawWalk{&EntIndex, MachineThreads()});
   TakeBackBuffer();
   Timings.redraw = drawing.Millis();
 }

@@ -4,15 +4,12 @@
 #include "hatch/end_snap.h"
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cmath>
 #include <numbers>
-#include <system_error>
-#include <thread>
 
 #include "common/geometry.h"
-#include "render/renderer.h"
+#include "common/parallel.h"
 
 namespace vardo {
 
@@ -733,26 +730,12 @@ void EndSnap::MovePieces(HatchLinePieces& lines, double cos_a, double sin_a) con
   // The lines are handed out in runs to as many threads as the machine has, which take the
   // next run as they finish one; each run's pieces are kept apart and joined in order after.
   std::vector<HatchLinePieces> done(runs);
-  std::atomic<size_t> next{0};
-  const auto work = [&] {
-    LineWork scratch;
-    for (size_t run; (run = next.fetch_add(1)) < runs;) {
-      for (size_t k = run * kLinesARun; k < std::min(count, (run + 1) * kLinesARun); ++k)
-        CorrectLine(lines, k, direction, scratch, done[run]);
-    }
-  };
-  std::vector<std::thread> helpers;
-  const size_t threads = std::min(static_cast<size_t>(DrawThreads()), runs);
-  for (size_t t = 1; t < threads; ++t) {
-    try {
-      helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // no more threads to be had: the ones there are take the remaining runs
-    }
-  }
-  work();
-  for (std::thread& t : helpers)
-    t.join();
+  const int threads = MachineThreads();
+  std::vector<LineWork> scratch(static_cast<size_t>(threads));
+  ParallelFor(runs, threads, [&](size_t run, int worker, const StopPoll&) {
+    for (size_t k = run * kLinesARun; k < std::min(count, (run + 1) * kLinesARun); ++k)
+      CorrectLine(lines, k, direction, scratch[static_cast<size_t>(worker)], done[run]);
+  });
 
   lines.Clear();
   for (const HatchLinePieces& run : done) {

@@ -3,20 +3,15 @@
 #include "render/renderer.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <initializer_list>
-#include <mutex>
 #include <numbers>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "common/geometry.h"
 #include "common/image_text.h"
+#include "common/parallel.h"
 #include "common/text_helpers.h"
 #include "render/image.h"
 
@@ -472,81 +467,25 @@ void DrawPasses(const TJGdata& doc, Graphics& g, const StopPoll& stop, const Ent
 // Rows per band below which more threads cost more than they save.
 constexpr int kMinBandRows = 16;
 
-// The bands of a threaded redraw and who draws which: each thread takes the next band not yet
-// taken, so a thread whose bands hold little takes more of them.
-class BandedDraw {
- public:
-  BandedDraw(const TJGdata& doc, const Graphics& g, const DrawWalk& walk, int bands)
-      : doc_(doc), g_(g), walk_(walk), bands_(bands) {}
-
-  // Draws bands until none is left or a stop was seen.
-  void Work(const StopPoll& poll) {
-    for (int band = next_++; band < bands_ && !stopped_; band = next_++)
-      Draw(band, poll);
-  }
-
-  // A poll for the threads that must not call the caller's: they learn of a stop through it.
-  StopPoll SharedPoll() {
-    return [this] { return stopped_.load(std::memory_order_relaxed); };
-  }
-  // The calling thread's poll: asks the caller's and passes a stop on to the others.
-  StopPoll CallerPoll(const StopPoll& stop) {
-    return [this, &stop] {
-      if (!stopped_ && CheckStop(stop)) stopped_ = true;
-      return stopped_.load(std::memory_order_relaxed);
-    };
-  }
-
- private:
-  void Draw(int band, const StopPoll& poll) {
-    Surface& surface = g_.canvas().surface();
-    const int height = surface.Height();
-    const int top = static_cast<int>(int64_t{height} * band / bands_);
-    const int bottom = static_cast<int>(int64_t{height} * (band + 1) / bands_);
-    Canvas canvas = g_.canvas();
-    canvas.ClipRows(top, bottom);
-    Graphics g = g_.OnCanvas(canvas);
-    EntitySet found;
-    DrawRect rect;
-    const bool culled =
-        walk_.index != nullptr && SurfaceRect(g.view(), surface.Width(), top, bottom, rect);
-    if (culled) walk_.index->Query(rect, found);
-    DrawPasses(doc_, g, poll, culled ? &found : nullptr);
-  }
-
-  const TJGdata& doc_;
-  const Graphics& g_;
-  const DrawWalk& walk_;
-  const int bands_;
-  std::atomic<int> next_{0};
-  std::atomic<bool> stopped_{false};
-};
-
-// Waits for the threads while polling stop, so that Esc still ends the redraw promptly once
-// the calling thread has run out of bands.
-void JoinPolling(std::vector<std::thread>& threads, std::atomic<int>& running, std::mutex& mutex,
-                 std::condition_variable& done, const StopPoll& poll) {
-  {
-    std::unique_lock<std::mutex> lock(mutex);
-    while (running > 0) {
-      done.wait_for(lock, std::chrono::milliseconds(5));
-      lock.unlock();
-      poll();
-      lock.lock();
-    }
-  }
-  for (std::thread& t : threads)
-    t.join();
+// One band of rows of a threaded redraw, drawn through a canvas limited to it.
+void DrawBand(const TJGdata& doc, const Graphics& whole, const DrawWalk& walk, int band, int bands,
+              const StopPoll& poll) {
+  Surface& surface = whole.canvas().surface();
+  const int height = surface.Height();
+  const int top = static_cast<int>(int64_t{height} * band / bands);
+  const int bottom = static_cast<int>(int64_t{height} * (band + 1) / bands);
+  Canvas canvas = whole.canvas();
+  canvas.ClipRows(top, bottom);
+  Graphics g = whole.OnCanvas(canvas);
+  EntitySet found;
+  DrawRect rect;
+  const bool culled =
+      walk.index != nullptr && SurfaceRect(g.view(), surface.Width(), top, bottom, rect);
+  if (culled) walk.index->Query(rect, found);
+  DrawPasses(doc, g, poll, culled ? &found : nullptr);
 }
 
 }  // namespace
-
-int DrawThreads() {
-  // Asking the system is not free on every platform, and the answer does not change.
-  static const int threads =
-      static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-  return threads;
-}
 
 void GLDrawALL(const TJGdata& doc, Graphics& g, const StopPoll& stop, const DrawWalk& walk) {
   const int height = g.canvas().surface().Height();
@@ -557,30 +496,15 @@ void GLDrawALL(const TJGdata& doc, Graphics& g, const StopPoll& stop, const Draw
   }
   // Once the bands are handed out, the other threads learn of a stop only at their own polls.
   if (CheckStop(stop)) return;
-  // Two bands a thread even out drawings that crowd into part of the view.
-  BandedDraw banded(doc, g, walk, threads == 1 ? 1 : 2 * threads);
-  const StopPoll shared = banded.SharedPoll();
-  std::mutex mutex;
-  std::condition_variable done;
-  std::atomic<int> running{0};
-  std::vector<std::thread> helpers;
-  for (int t = 1; t < threads; ++t) {
-    ++running;
-    try {
-      helpers.emplace_back([&] {
-        banded.Work(shared);
-        std::lock_guard<std::mutex> lock(mutex);
-        --running;
-        done.notify_one();
-      });
-    } catch (const std::system_error&) {
-      --running;  // no more threads to be had: the ones there are take the remaining bands
-      break;
-    }
-  }
-  const StopPoll caller = banded.CallerPoll(stop);
-  banded.Work(caller);
-  JoinPolling(helpers, running, mutex, done, caller);
+  // Two bands a thread even out drawings that crowd into part of the view; each thread takes
+  // the next band not yet taken, so a thread whose bands hold little takes more of them.
+  const int bands = threads == 1 ? 1 : 2 * threads;
+  ParallelFor(
+      static_cast<size_t>(bands), threads,
+      [&](size_t band, int, const StopPoll& poll) {
+        DrawBand(doc, g, walk, static_cast<int>(band), bands, poll);
+      },
+      stop);
 }
 
 }  // namespace vardo

@@ -23,9 +23,6 @@ struct DrawWalk {
   int threads = 1;
 };
 
-// The threads a redraw can keep busy on this machine.
-int DrawThreads();
-
 // Draws every entity of the document in a fixed order of kinds: image placeholders, solids,
 // lines, circles, arcs, points, marks, texts, dimensions (block inserts are not shown). stop is
 // polled after every tenth entity of a kind that is drawn and after each kind; once it answers
