@@ -60,10 +60,10 @@ Run Hatch(const std::filesystem::path& file, const std::string& spacing,
     w.Tick(Control::CheckBox3, snap);
     // Everything the screen shows now, before the hatch joins it.
     std::vector<EntityRef> all;
-    form.EntIndex.Query({-INFINITY, -INFINITY, INFINITY, INFINITY}, all);
+    form.Index().Query({-INFINITY, -INFINITY, INFINITY, INFINITY}, all);
     for (const EntityRef& e : all)
-      AppendBlackOutline(*form.JG, form.GraAttr, form.View, e.table, e.index, run.shapes);
-    const int host_lines = form.JG->EntLineN();
+      AppendBlackOutline(*form.Drawing(), form.GraAttr, form.View, e.table, e.index, run.shapes);
+    const int host_lines = form.Drawing()->EntLineN();
     for (const HatchPoint& c : clicks) {
       const int x = DrawToPixelX(form.View, c.x), y = DrawToPixelY(form.View, c.y);
       w.Press(kMouseLeft, x, y);
@@ -71,9 +71,9 @@ Run Hatch(const std::filesystem::path& file, const std::string& spacing,
     }
     w.Click(Control::Button3);
     run.pixel = 1 / form.View.ViewScale;
-    run.file_scale = form.JG->ScaleOf(form.JG->w_LGrp);
-    for (int i = host_lines; i < form.JG->EntLineN(); ++i) {
-      const TEntLine& l = form.JG->EntLine[static_cast<size_t>(i)];
+    run.file_scale = form.Drawing()->ScaleOf(form.Drawing()->w_LGrp);
+    for (int i = host_lines; i < form.Drawing()->EntLineN(); ++i) {
+      const TEntLine& l = form.Drawing()->EntLine[static_cast<size_t>(i)];
       const double s = run.file_scale;
       run.pieces.push_back({{l.x1 / s, l.y1 / s}, {l.x2 / s, l.y2 / s}});
     }

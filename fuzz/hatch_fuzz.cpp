@@ -124,9 +124,9 @@ void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
 
 // The engine appends only lines, and only after the host's entities: Delete relies on it.
 void CheckTail(const TForm1& form, int host_entities, int host_lines) {
-  if (!form.JG) return;
-  if (form.JG->EntN() != host_entities + form.AddLineN ||
-      form.JG->EntLineN() != host_lines + form.AddLineN) {
+  if (!form.Drawing()) return;
+  if (form.Drawing()->EntN() != host_entities + form.AddLineN ||
+      form.Drawing()->EntLineN() != host_lines + form.AddLineN) {
     std::abort();
   }
 }
@@ -134,7 +134,7 @@ void CheckTail(const TForm1& form, int host_entities, int host_lines) {
 // A run that Esc did not abort leaves the counter line showing the lines the document holds,
 // also when a family was refused after another was laid.
 void CheckCounters(HeadlessWindow& w, const TForm1& form) {
-  if (!form.JG || w.GetText(Control::LabelM) == kAborted) return;
+  if (!form.Drawing() || w.GetText(Control::LabelM) == kAborted) return;
   if (w.GetText(Control::LabelN) != u"線:" + IntStr(form.AddLineN) + u"　点:0　円弧:0") {
     std::abort();
   }
@@ -177,8 +177,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HeadlessWindow w((folder.path() / "VardoHatch.exe").u16string(), width, height);
   w.Show();
   const TForm1& form = w.form();
-  const int host_entities = form.JG ? form.JG->EntN() : 0;
-  const int host_lines = form.JG ? form.JG->EntLineN() : 0;
+  const int host_entities = form.Drawing() ? form.Drawing()->EntN() : 0;
+  const int host_lines = form.Drawing() ? form.Drawing()->EntLineN() : 0;
   w.Tick(Control::CheckBox3, (flags & kPixelEnds) == 0);
   w.Tick(Control::CheckBox1, (flags & kMonoOff) == 0);
   w.Tick(Control::CheckBox2, (flags & kCross) != 0);

@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "app/form_drawing.h"
 #include "attributes/graphics_attributes.h"
 #include "common/view_state.h"
 #include "document/model.h"
 #include "hatch/end_snap.h"
 #include "hatch/hatch.h"
-#include "hatch/outline_worker.h"
 #include "platform/platform.h"
 #include "render/entity_index.h"
 #include "render/glyph.h"
@@ -113,15 +113,14 @@ class TForm1 {
   int hat_sn{};
   int AddLineN = 0, AddTenN = 0, AddArcN = 0;
   int HatX = 0, HatY = 0;
-  std::unique_ptr<TJGdata> JG;
-  // Where JG's entities draw: built once JG is read, brought up to date with the hatch lines
-  // added and removed before each redraw; the redraw and the hatch query it.
-  EntityIndex EntIndex;
-  // The outlines the end correction moves hatch ends onto, kept from run to run while the
-  // drawing, the display and the view stay as they were, and made ready on a thread of their
-  // own from a region's click on. That thread reads JG and EntIndex: whatever changes either
-  // stops it first.
-  OutlineWorker SnapOutlines;
+  // The drawing, null before FormShow and after FormClose; and the index of where its entities
+  // draw, built once it is read and brought up to date with the hatch lines added and removed
+  // before each redraw.
+  const TJGdata* Drawing() const { return drawing_.Get(); }
+  const EntityIndex& Index() const { return drawing_.Index(); }
+  // Whether the last run with "端点補正" found its outlines made by their own thread, started by
+  // a click (false when it made them itself).
+  bool OutlinesOnThread = false;
   // Redraw walks every entity on one thread: the reference the culled, threaded redraw is held
   // to pixel for pixel.
   bool PlainRedraw = false;
@@ -164,9 +163,13 @@ class TForm1 {
   // One family of hatch lines with the spacing and angle of the main or the cross controls.
   HatchPassOutcome HatchFamily(bool cross, const HatchServices& services, const EndSnap* snap);
   StopPoll EscPoll();
-  bool Ready() const { return JG && FirstDrawFlag; }
+  bool Ready() const { return drawing_ && FirstDrawFlag; }
 
   FormWindow& window_;
+  // With the outlines the end correction moves hatch ends onto, kept from run to run while the
+  // drawing, the display and the view stay as they were, and made ready on a thread of their
+  // own from a region's click on.
+  FormDrawing drawing_;
 };
 
 }  // namespace vardo

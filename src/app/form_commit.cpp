@@ -51,11 +51,11 @@ void TForm1::Button2Click() {
 }
 
 bool TForm1::RunGaibuProc() {
-  if (!JG) return false;
+  if (!drawing_) return false;
   const std::u16string status = window_.GetText(Control::LabelM);
   ShowStatusNow(u"処理中です");
   std::error_code error;
-  if (JG->CommitTempFile(
+  if (drawing_.Change().CommitTempFile(
           ExeDir + kExchangeFileName, EscPoll(), [this] { ShowStatusNow(u"ファイル生成中です"); },
           &error)) {
     return true;

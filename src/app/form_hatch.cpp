@@ -41,19 +41,19 @@ void TForm1::FillRegion(int X, int Y) {
   HatX = X;
   HatY = Y;
   // A run is likely to follow: the outlines it corrects ends with are made meanwhile.
-  if (hat_sn != 0 && JG) SnapOutlines.Start(*JG, EntIndex, GraAttr, View);
+  if (hat_sn != 0 && drawing_) drawing_.StartOutlines(GraAttr, View);
 }
 
 void TForm1::ClearHatch() {
-  if (!JG) return;
+  if (!drawing_) return;
   const int n = AddLineN + AddTenN + AddArcN;
-  if (n > 0 && JG->EntN() > 0) {
-    SnapOutlines.Stop();
+  if (n > 0 && drawing_.Doc().EntN() > 0) {
     // The hatch is the tail of each table: nothing else appends after start-up.
-    DropLast(JG->EntNo, n);
-    DropLast(JG->EntLine, AddLineN);
-    DropLast(JG->EntPnt, AddTenN);
-    DropLast(JG->EntArc, AddArcN);
+    TJGdata& doc = drawing_.Change();
+    DropLast(doc.EntNo, n);
+    DropLast(doc.EntLine, AddLineN);
+    DropLast(doc.EntPnt, AddTenN);
+    DropLast(doc.EntArc, AddArcN);
     AddLineN = AddTenN = AddArcN = 0;
     Redraw();
   }
@@ -73,18 +73,18 @@ void TForm1::ShowStatusNow(std::u16string_view text) {
 void TForm1::Button3Click() {
   if (!Ready()) return;
   window_.SetEnabled(Control::Button3, false);
-  if (hat_sn != 0) SnapOutlines.Start(*JG, EntIndex, GraAttr, View);
+  if (hat_sn != 0) drawing_.StartOutlines(GraAttr, View);
   const HatchServices services{EscPoll(), [this] { window_.Beep(); },
                                [this] { window_.ProcessMessages(); }};
   // The scan and the tracing let other handlers run; if one of them closed the window the
   // document is gone and the run ends with it.
   ShowStatusNow(u"ハッチを行う箇所をスキャン中です（[Esc]:中断）");
   ScanInterior(window_.PaintBox(), services, hat_sn != 0 ? &Marked : nullptr);
-  if (!JG) return;
+  if (!drawing_) return;
   if (window_.EscapeHeld()) return AbortRun();
   ShowStatusNow(u"エッジをスキャン中です（[Esc]:中断）");
   TraceEdges(window_.PaintBox(), PLN, services);
-  if (!JG) return;
+  if (!drawing_) return;
   if (window_.EscapeHeld()) return AbortRun();
   ShowStatusNow(u"エッジ処理中です");
   ProcessEdges(PLN);
@@ -93,9 +93,10 @@ void TForm1::Button3Click() {
   std::optional<EndSnap> snap;
   if (hat_sn != 0) {
     // Esc while the outlines are still being made gives up the run as it does in any stage.
-    const OutlineGrid* outlines = SnapOutlines.Ready(*JG, EntIndex, GraAttr, View, EscPoll());
-    if (!outlines) return AbortRun();
-    snap.emplace(*outlines, JG->ScaleOf(JG->w_LGrp), &Marked);
+    const OutlineWorker::Outcome outlines = drawing_.Outlines(GraAttr, View, EscPoll());
+    if (!outlines.grid) return AbortRun();
+    OutlinesOnThread = outlines.on_thread;
+    snap.emplace(*outlines.grid, drawing_.Doc().ScaleOf(drawing_.Doc().w_LGrp), &Marked);
   }
   const EndSnap* const end_snap = snap ? &*snap : nullptr;
   for (const bool cross : {false, true}) {
@@ -142,14 +143,13 @@ HatchPassOutcome TForm1::HatchFamily(bool cross, const HatchServices& services,
   }
   // The engine works in paper units; the document keeps file units, which are paper units
   // times the layer group's scale unless the drawing is in paper units ("bz").
-  const double scale = JG->ScaleOf(JG->w_LGrp);
+  const double scale = drawing_.Doc().ScaleOf(drawing_.Doc().w_LGrp);
   const AddLineFn add_line = [this, scale](double x1, double y1, double x2, double y2) {
-    const int before = JG->EntLineN();
-    // A click while the run let other handlers in may have set the outlines' thread going.
-    SnapOutlines.Stop();
-    JG->A_Line(x1 * scale, y1 * scale, x2 * scale, y2 * scale);
+    TJGdata& doc = drawing_.Change();
+    const int before = doc.EntLineN();
+    doc.A_Line(x1 * scale, y1 * scale, x2 * scale, y2 * scale);
     // Only lines that made it into the table count: ClearHatch removes exactly that many.
-    if (JG->EntLineN() > before) ++AddLineN;
+    if (doc.EntLineN() > before) ++AddLineN;
   };
   return HatchPass(View, PLN, {HatX, HatY, q, a, PaintWidth(), PaintHeight(), snap}, add_line,
                    services)

@@ -56,14 +56,13 @@ void TForm1::FormShow() {
   window_.SetText(Control::LabelN, u"");
   OKflag = false;
 
-  JG = std::make_unique<TJGdata>();
   const Stopwatch reading;
-  JG->OpenTempFile(ExeDir + kExchangeFileName);
+  drawing_.Open().OpenTempFile(ExeDir + kExchangeFileName);
   Timings.read = reading.Millis();
   const Stopwatch indexing;
-  EntIndex.Build(*JG, GraAttr);
+  drawing_.ChangeIndex().Build(drawing_.Doc(), GraAttr);
   Timings.index = indexing.Millis();
-  JG->S_Init();
+  drawing_.Change().S_Init();
 
   FillList(window_, Control::ComboBox1, LineColourItems());
   FillList(window_, Control::ComboBox2, LineTypeItems());
@@ -79,55 +78,55 @@ void TForm1::FormShow() {
   SetStatus(u"ハッチを行う箇所をクリックして下さい。");
   ShowCounters();
 
-  TextCodes = StartTextCodes(*JG);
+  TextCodes = StartTextCodes(drawing_.Doc());
 
   ZoomAll();  // only computes the view: nothing is drawn before the first paint
   FirstDrawFlag = true;
 
-  JG->A_LGrp(JG->CurLGrp);
-  JG->A_Lay(JG->CurLay);
-  JG->A_Col(col, 1);
-  JG->A_PCol(col, 1);
-  JG->A_Ltp(ltp, 1);
-  JG->A_Attr(1);
+  TJGdata& doc = drawing_.Change();
+  doc.A_LGrp(doc.CurLGrp);
+  doc.A_Lay(doc.CurLay);
+  doc.A_Col(col, 1);
+  doc.A_PCol(col, 1);
+  doc.A_Ltp(ltp, 1);
+  doc.A_Attr(1);
 
-  if (JG->IPointN > 1) {
+  if (doc.IPointN > 1) {
     grd = 1;
-    grdx = JG->IPoints[1].x;
-    grdy = JG->IPoints[1].y;
+    grdx = doc.IPoints[1].x;
+    grdy = doc.IPoints[1].y;
   }
   // Paper units to file units; ScaleOf is 1 with "bz" and for a group without a usable scale,
   // so the conversion back on OK always undoes this one.
-  grdn *= JG->ScaleOf(JG->CurLGrp);
+  grdn *= doc.ScaleOf(doc.CurLGrp);
 }
 
 void TForm1::FormClose() {
   if (OKflag) {
     const ScreenRect bounds = window_.GetBounds();
     Fmx = bounds.left, Fmy = bounds.top, Fmw = bounds.width, Fmh = bounds.height;
-    if (JG) grdn /= JG->ScaleOf(JG->CurLGrp);
+    if (drawing_) grdn /= drawing_.Doc().ScaleOf(drawing_.Doc().CurLGrp);
     SaveDatFile();
   }
   FirstDrawFlag = false;
   RepBmp.reset();
   WrkBmp = Surface();
   WrkBmpFlag = false;
-  SnapOutlines.Stop();
-  JG.reset();
+  drawing_.Close();
   PLN.clear();
 }
 
 void TForm1::ComboBox1Change() {
-  if (!JG) return;
+  if (!drawing_) return;
   col = window_.GetItemIndex(Control::ComboBox1);
-  JG->A_Col(col, 1);
-  JG->A_PCol(col, 1);
+  drawing_.Change().A_Col(col, 1);
+  drawing_.Change().A_PCol(col, 1);
 }
 
 void TForm1::ComboBox2Change() {
-  if (!JG) return;
+  if (!drawing_) return;
   ltp = window_.GetItemIndex(Control::ComboBox2);
-  JG->A_Ltp(ltp, 1);
+  drawing_.Change().A_Ltp(ltp, 1);
 }
 
 void TForm1::SetStatus(std::u16string_view text) {

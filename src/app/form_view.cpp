@@ -76,7 +76,7 @@ void TForm1::SetWindowFromCentre(double cx, double cy) {
 }
 
 void TForm1::Redraw() {
-  if (!FirstDrawFlag || !JG) return;
+  if (!FirstDrawFlag || !drawing_) return;
   // The renderer stops while Esc is held; a new drawing must not end before it starts.
   window_.WaitEscapeUp();
   const Stopwatch drawing;
@@ -90,16 +90,16 @@ void TForm1::Redraw() {
   g.GraBoxXY(0, 0, w - 1, h - 1);
   if (grd == 1) DrawGrid(g);
   DrawMarks(g);
-  SnapOutlines.Stop();
-  EntIndex.Update(*JG, GraAttr);
-  GLDrawALL(*JG, g, EscPoll(), PlainRedraw ? DrawWalk() : DrawWalk{&EntIndex, MachineThreads()});
+  drawing_.ChangeIndex().Update(drawing_.Doc(), GraAttr);
+  GLDrawALL(drawing_.Doc(), g, EscPoll(),
+            PlainRedraw ? DrawWalk() : DrawWalk{&drawing_.Index(), MachineThreads()});
   TakeBackBuffer();
   Timings.redraw = drawing.Millis();
 }
 
 void TForm1::DrawGrid(Graphics& g) {
   g.GraPen(kGridColour, 0, 0);
-  const double s = grdn / JG->ScaleOf(JG->CurLGrp);
+  const double s = grdn / drawing_.Doc().ScaleOf(drawing_.Doc().CurLGrp);
   // A spacing of 0 or below would never advance along the window.
   if (!(s > 0) || !Finite(s)) return;
   if ((View.ViewXmax - View.ViewXmin) / s > kMaxGridLines ||
@@ -160,13 +160,13 @@ void TForm1::PaintBox1Paint() {
 }
 
 void TForm1::ZoomAll() {
-  if (!JG) return;
+  if (!drawing_) return;
   const ViewState before = View;
   RememberView(View);
   View.ViewWidth = PaintWidth();
   View.ViewHeight = PaintHeight();
   const Stopwatch measuring;
-  JG->GetMinMaxZahyo(View);
+  drawing_.Doc().GetMinMaxZahyo(View);
   Timings.extents = measuring.Millis();
   double dx = std::fabs(View.ExtXmax - View.ExtXmin);
   double dy = std::fabs(View.ExtYmax - View.ExtYmin);
@@ -348,10 +348,10 @@ void TForm1::PaintBox1MouseUp(const MouseEvent& e) {
 }
 
 std::optional<PickedElement> TForm1::PickElement(double x, double y) const {
-  if (!JG) return std::nullopt;
+  if (!drawing_) return std::nullopt;
   PickedElement e;
-  if (!GetElement2(*JG, GraAttr, x, y, kMarkPixels / View.ViewScale, e.etp, e.eno, e.picx,
-                   e.picy)) {
+  if (!GetElement2(drawing_.Doc(), GraAttr, x, y, kMarkPixels / View.ViewScale, e.etp, e.eno,
+                   e.picx, e.picy)) {
     return std::nullopt;
   }
   return e;
@@ -362,7 +362,7 @@ void TForm1::ClickAt(double sx, double sy, int X, int Y) {
     const double h = kMarkPixels / View.ViewScale;
     Canvas canvas(window_.PaintBox());
     Graphics g(canvas, View, GraAttr);
-    g.GraPen(static_cast<uint32_t>(JG->aCol), 0, 2);
+    g.GraPen(static_cast<uint32_t>(drawing_.Doc().aCol), 0, 2);
     g.GraBox(hit->picx - h, hit->picy - h, hit->picx + h, hit->picy + h);
   }
   window_.SetEnabled(Control::Button1, false);
@@ -443,7 +443,7 @@ void TForm1::ShiftView(KeyCode key, bool fine) {
 }
 
 void TForm1::FormResize() {
-  if (JG) {
+  if (drawing_) {
     const ScreenRect bounds = window_.GetBounds();
     Fmw = bounds.width;
     Fmh = bounds.height;

@@ -118,27 +118,34 @@ OutlineGrid::Curve OutlineGrid::CurveOf(const OutlineShape& s) {
           s.start, s.sweep, s.chord_gap, s.full};
 }
 
-void OutlineGrid::Refresh(const TJGdata& doc, const EntityIndex& index, const TgraAttribute& attr,
+bool OutlineGrid::Refresh(const TJGdata& doc, const EntityIndex& index, const TgraAttribute& attr,
                           const ViewState& view, const std::atomic<bool>* stop) {
   stop_ = stop;
+  // Whether anything was made or filed.
   const auto bring_up_to_date = [&] {
     if (doc_ != &doc || index_ != &index || !SameWindow(view_, view) || !(attr_ == attr)) {
-      return Rebuild(doc, index, attr, view);
+      Rebuild(doc, index, attr, view);
+      return true;
     }
     bool changed = false;
     for (int t = 0; t < kEntityTables; ++t) {
       const EntityTable table = static_cast<EntityTable>(t);
       const size_t kept = index.KeptSince(table, mark_, sizes_[t]);
-      if (kept < base_sizes_[t]) return Rebuild(doc, index, attr, view);
+      if (kept < base_sizes_[t]) {
+        Rebuild(doc, index, attr, view);
+        return true;
+      }
       if (kept != sizes_[t] || index.Seen(table) != sizes_[t]) changed = true;
     }
     mark_ = index.Mark();
     if (changed) TakeAppended(doc, index);
+    return changed;
   };
   gave_up_ = false;
-  bring_up_to_date();
+  const bool worked = bring_up_to_date();
   if (gave_up_) Forget();
   stop_ = nullptr;
+  return worked;
 }
 
 void OutlineGrid::Forget() {

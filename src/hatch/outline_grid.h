@@ -43,8 +43,8 @@ class OutlineGrid {
   // the grid holds were removed from the index since (or it was built again); entities
   // appended since are filed beside the others, and ones appended and removed again are
   // forgotten. When stop is given and is set while the work goes on, the grid gives up: it
-  // holds nothing until a later call makes it afresh.
-  void Refresh(const TJGdata& doc, const EntityIndex& index, const TgraAttribute& attr,
+  // holds nothing until a later call makes it afresh. Returns whether there was anything to do.
+  bool Refresh(const TJGdata& doc, const EntityIndex& index, const TgraAttribute& attr,
                const ViewState& view, const std::atomic<bool>* stop = nullptr);
 
   const ViewState& View() const { return view_; }

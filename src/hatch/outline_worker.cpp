@@ -33,21 +33,22 @@ void OutlineWorker::Stop() {
   stop_ = false;
 }
 
-const OutlineGrid* OutlineWorker::Ready(const TJGdata& doc, const EntityIndex& index,
-                                        const TgraAttribute& attr, const ViewState& view,
-                                        const StopPoll& stop) {
+OutlineWorker::Outcome OutlineWorker::Ready(const TJGdata& doc, const EntityIndex& index,
+                                            const TgraAttribute& attr, const ViewState& view,
+                                            const StopPoll& stop) {
   // The grid gives up within a few milliseconds of being asked, whatever it is filing.
   constexpr auto kPollEvery = std::chrono::milliseconds(2);
   while (thread_.joinable() && !done_) {
     if (CheckStop(stop)) {
       Stop();
-      return nullptr;
+      return {};
     }
     std::this_thread::sleep_for(kPollEvery);
   }
-  if (thread_.joinable()) thread_.join();
-  grid_.Refresh(doc, index, attr, view);
-  return &grid_;
+  const bool threaded = thread_.joinable();
+  if (threaded) thread_.join();
+  const bool left_to_do = grid_.Refresh(doc, index, attr, view);
+  return {&grid_, threaded && !left_to_do};
 }
 
 }  // namespace vardo

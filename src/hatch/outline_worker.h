@@ -25,12 +25,18 @@ class OutlineWorker {
   // Gives up the work under way, if any, and waits for the thread to end; whatever it had not
   // finished is made again by the next Ready. Cheap when nothing is under way.
   void Stop();
+  // The grid once ready, null when the wait was given up; on_thread tells that the thread's work
+  // stood: it was under way or done when Ready was called and nothing was left to do after it.
+  struct Outcome {
+    const OutlineGrid* grid = nullptr;
+    bool on_thread = false;
+  };
   // Waits for the work under way, then brings the grid up to date as OutlineGrid::Refresh does
   // (nothing left to do when that work was for the same drawing, display and view). While it
   // waits it asks stop every few milliseconds: when that answers true the work is given up
-  // (as Stop does) and the answer is null.
-  const OutlineGrid* Ready(const TJGdata& doc, const EntityIndex& index, const TgraAttribute& attr,
-                           const ViewState& view, const StopPoll& stop = {});
+  // (as Stop does) and the grid is null.
+  Outcome Ready(const TJGdata& doc, const EntityIndex& index, const TgraAttribute& attr,
+                const ViewState& view, const StopPoll& stop = {});
 
  private:
   OutlineGrid grid_;

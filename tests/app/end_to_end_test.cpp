@@ -169,6 +169,8 @@ void SquareHatchTest::HatchSquare(const SquareCase& c, bool snapped) {
   const double y0 = ClickY();
   Hatch(u"10", u"0");
   EXPECT_EQ(w.GetText(Control::LabelM), kDone);
+  // The click set the outlines going on their own thread, and the run took what it made.
+  EXPECT_EQ(form().OutlinesOnThread, snapped);
   const int added = form().AddLineN;
   EXPECT_EQ(w.GetText(Control::LabelN), u"線:" + IntStr(added) + u"　点:0　円弧:0");
   w.Click(Control::Button1);
@@ -604,7 +606,7 @@ TEST_F(EndToEndTest, TextGlyphsInsideARegionStayUnhatched) {
   EXPECT_GT(last_row - first_row, (bottom - top) / 2) << "glyphs, not a three-pixel baseline";
 
   Hatch(u"1", u"0");
-  const TJGdata& doc = *form().JG;
+  const TJGdata& doc = *form().Drawing();
   const int added = form().AddLineN;
   ASSERT_GT(added, 0);
   std::map<double, int> pieces_per_row;

@@ -48,7 +48,7 @@ class ExactEndsTest : public FormTest {
     w.Press(kMouseLeft, s.click_x, s.click_y);
     w.Release(s.click_x, s.click_y);
     w.Click(Control::Button3);
-    const std::vector<TEntLine>& lines = form().JG->EntLine;
+    const std::vector<TEntLine>& lines = form().Drawing()->EntLine;
     std::vector<HatchSegment> pieces;
     for (size_t i = lines.size() - static_cast<size_t>(form().AddLineN); i < lines.size(); ++i)
       pieces.push_back({lines[i].x1, lines[i].y1, lines[i].x2, lines[i].y2});

@@ -38,7 +38,7 @@ class HatchOpsTest : public FormTest {
 
   // The lines the runs added, after the square's four.
   std::vector<TEntLine> Added() {
-    const std::vector<TEntLine>& all = form().JG->EntLine;
+    const std::vector<TEntLine>& all = form().Drawing()->EntLine;
     return std::vector<TEntLine>(all.begin() + 4, all.end());
   }
 };
@@ -58,7 +58,7 @@ TEST_F(HatchOpsTest, AClickWithoutMonochromeOnlyAsksForIt) {
 TEST_F(HatchOpsTest, AClickNearAnEntitysEndLeavesAPickMark) {
   HeadlessWindow& w = Open();
   w.Select(Control::ComboBox1, 5);  // the mark takes the hatch colour, unlike the square
-  const uint32_t mark = static_cast<uint32_t>(form().JG->aCol);
+  const uint32_t mark = static_cast<uint32_t>(form().Drawing()->aCol);
   ASSERT_EQ(CountColour(mark), 0);
   // Lines are picked at their end points: 3 pixels off the square's corner.
   const int x = DrawToPixelX(view(), 0) + 3, y = DrawToPixelY(view(), 0) - 3;
@@ -162,7 +162,7 @@ TEST_F(HatchOpsTest, ASpacingTooFineForTheRegionIsRefusedWithoutLines) {
   EXPECT_EQ(w.GetText(Control::LabelM), kTooDense);
   EXPECT_EQ(w.Beeps(), 1);
   EXPECT_EQ(form().AddLineN, 0);
-  EXPECT_EQ(form().JG->EntLineN(), 4);
+  EXPECT_EQ(form().Drawing()->EntLineN(), 4);
   EXPECT_EQ(w.GetText(Control::LabelN), u"線:0　点:0　円弧:0");
   EXPECT_TRUE(w.Enabled(Control::Button3));
 }
@@ -181,7 +181,7 @@ TEST_F(HatchOpsTest, ARefusedCrossFamilyLeavesTheMainFamilyCounted) {
   EXPECT_EQ(w.GetText(Control::LabelM), kTooDense);
   EXPECT_EQ(w.Beeps(), 1);
   EXPECT_EQ(form().AddLineN, main);
-  EXPECT_EQ(form().JG->EntLineN(), 4 + main);
+  EXPECT_EQ(form().Drawing()->EntLineN(), 4 + main);
   EXPECT_EQ(w.GetText(Control::LabelN), u"線:" + IntStr(main) + u"　点:0　円弧:0");
   EXPECT_TRUE(w.Enabled(Control::Button3));
   // Redrawn: the marks are gone and the lines are on the screen.
@@ -190,7 +190,7 @@ TEST_F(HatchOpsTest, ARefusedCrossFamilyLeavesTheMainFamilyCounted) {
   EXPECT_EQ(w.Screen().GetPixel(DrawToPixelX(view(), 50), row), 0u);
   // Delete removes them like the lines of any run.
   w.Key(KeyCode::Delete, false);
-  EXPECT_EQ(form().JG->EntLineN(), 4);
+  EXPECT_EQ(form().Drawing()->EntLineN(), 4);
 }
 
 // A fine spacing over a small region lays every line across it, however many the whole view
@@ -246,8 +246,8 @@ TEST_F(HatchOpsTest, DeleteAndEscRemoveEveryRunsLines) {
     ASSERT_GT(form().AddLineN, 0);
     EXPECT_TRUE(w.Key(key, false));
     EXPECT_EQ(form().AddLineN, 0);
-    EXPECT_EQ(form().JG->EntN(), 4);
-    EXPECT_EQ(form().JG->EntLineN(), 4);
+    EXPECT_EQ(form().Drawing()->EntN(), 4);
+    EXPECT_EQ(form().Drawing()->EntLineN(), 4);
     EXPECT_EQ(w.GetText(Control::LabelN), u"線:0　点:0　円弧:0");
   }
 }
@@ -356,7 +356,7 @@ TEST_F(HatchOpsTest, OnlyLinesTheDocumentTookAreCounted) {
   w.Click(Control::Button3);
   EXPECT_EQ(form().AddLineN, 0);
   w.Key(KeyCode::Delete, false);
-  EXPECT_EQ(form().JG->EntLineN(), 4);
+  EXPECT_EQ(form().Drawing()->EntLineN(), 4);
 }
 
 // The redraw culls with the entity index and draws in bands on several threads; as hatch

@@ -317,7 +317,7 @@ TEST_F(StartTest, CancelAndTheCloseBoxWriteNothing) {
 
 TEST_F(StartTest, AMissingDrawingGivesAnEmptyDocument) {
   HeadlessWindow& w = Open();
-  EXPECT_EQ(form().JG->EntN(), 0);
+  EXPECT_EQ(form().Drawing()->EntN(), 0);
   EXPECT_GT(view().ViewScale, 0);
   EXPECT_EQ(w.GetText(Control::LabelN), u"線:0　点:0　円弧:0");
 }
@@ -329,14 +329,14 @@ TEST_F(StartTest, EventsBeforeShowAndAfterCloseChangeNothing) {
   w.Release(200, 200);
   EXPECT_FALSE(w.Key(KeyCode::Home, false));
   w.Click(Control::Button3);
-  EXPECT_EQ(form().JG, nullptr);
+  EXPECT_EQ(form().Drawing(), nullptr);
   w.Show();
   const ViewState fitted = view();
   w.Click(Control::Button2);
   w.Key(KeyCode::PageUp, false);
   w.Click(Control::Button3);
   EXPECT_EQ(view().ViewScale, fitted.ViewScale);
-  EXPECT_EQ(form().JG, nullptr);
+  EXPECT_EQ(form().Drawing(), nullptr);
 }
 
 }  // namespace

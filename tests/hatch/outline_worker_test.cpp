@@ -91,15 +91,20 @@ TEST(OutlineWorker, ReadyGivesWhatMakingInPlaceGives) {
   // Asked again while under way for the same view: the work goes on.
   worker.Start(f.doc, f.index, f.scene.attr, f.scene.view);
   worker.Start(f.doc, f.index, f.scene.attr, f.scene.view);
-  EXPECT_EQ(Contents(*worker.Ready(f.doc, f.index, f.scene.attr, f.scene.view)), whole);
+  const OutlineWorker::Outcome threaded = worker.Ready(f.doc, f.index, f.scene.attr, f.scene.view);
+  EXPECT_EQ(Contents(*threaded.grid), whole);
+  EXPECT_TRUE(threaded.on_thread);
+  // Nothing started since: the grid stands as it is, made in place by nobody.
+  EXPECT_FALSE(worker.Ready(f.doc, f.index, f.scene.attr, f.scene.view).on_thread);
 
   // Started with the appended lines not yet seen by the index, then stopped for the index to
   // see them: ready with them.
   worker.Start(f.doc, f.index, f.scene.attr, f.scene.view);
   worker.Stop();
   f.AppendLines(200);
-  EXPECT_EQ(Contents(*worker.Ready(f.doc, f.index, f.scene.attr, f.scene.view)),
-            f.Expected(f.scene.view));
+  const OutlineWorker::Outcome in_place = worker.Ready(f.doc, f.index, f.scene.attr, f.scene.view);
+  EXPECT_EQ(Contents(*in_place.grid), f.Expected(f.scene.view));
+  EXPECT_FALSE(in_place.on_thread);
 
   // Stopped as soon as started, over a whole drawing to make; then the view moves and the work
   // started for the old one is overtaken by the new one.
@@ -111,14 +116,17 @@ TEST(OutlineWorker, ReadyGivesWhatMakingInPlaceGives) {
   moved.ViewXmax += 7.25;
   fresh.Start(f.doc, f.index, f.scene.attr, f.scene.view);
   fresh.Start(f.doc, f.index, f.scene.attr, moved);
-  EXPECT_EQ(Contents(*fresh.Ready(f.doc, f.index, f.scene.attr, moved)), f.Expected(moved));
+  const OutlineWorker::Outcome overtaken = fresh.Ready(f.doc, f.index, f.scene.attr, moved);
+  EXPECT_EQ(Contents(*overtaken.grid), f.Expected(moved));
+  EXPECT_TRUE(overtaken.on_thread);
 
   // A change of display while under way: ready for the display asked for last.
   TgraAttribute colours = f.scene.attr;
   colours.SetPrintMode(false, 0, 0, 0);
   fresh.Start(f.doc, f.index, f.scene.attr, moved);
-  const std::vector<std::vector<Shape>> in_colour =
-      Contents(*fresh.Ready(f.doc, f.index, colours, moved));
+  const OutlineWorker::Outcome recoloured = fresh.Ready(f.doc, f.index, colours, moved);
+  EXPECT_FALSE(recoloured.on_thread);
+  const std::vector<std::vector<Shape>> in_colour = Contents(*recoloured.grid);
   OutlineGrid direct;
   direct.Refresh(f.doc, f.index, colours, moved);
   EXPECT_EQ(in_colour, Contents(direct));
@@ -130,15 +138,18 @@ TEST(OutlineWorker, ReadyGivesUpTheWorkWhenAskedToStop) {
   OutlineWorker worker;
   worker.Start(f.doc, f.index, f.scene.attr, f.scene.view);
   bool asked = false;
-  const OutlineGrid* grid = worker.Ready(f.doc, f.index, f.scene.attr, f.scene.view, [&] {
-    asked = true;
-    return true;
-  });
+  const OutlineGrid* grid = worker
+                                .Ready(f.doc, f.index, f.scene.attr, f.scene.view,
+                                       [&] {
+                                         asked = true;
+                                         return true;
+                                       })
+                                .grid;
   // Asked only while the work was still under way; then it was given up.
   if (asked) {
     EXPECT_EQ(grid, nullptr);
   }
-  EXPECT_EQ(Contents(*worker.Ready(f.doc, f.index, f.scene.attr, f.scene.view)),
+  EXPECT_EQ(Contents(*worker.Ready(f.doc, f.index, f.scene.attr, f.scene.view).grid),
             f.Expected(f.scene.view));
 }
 

@@ -97,10 +97,10 @@ TEST(HeadlessControlTest, SelectRunsTheListsChangeHandler) {
   w.Show();
   w.Select(Control::ComboBox1, 7);
   EXPECT_EQ(w.form().col, 7);
-  EXPECT_EQ(w.form().JG->w_Col, 7);
+  EXPECT_EQ(w.form().Drawing()->w_Col, 7);
   w.Select(Control::ComboBox2, 12);
   EXPECT_EQ(w.form().ltp, 12);
-  EXPECT_EQ(w.form().JG->w_Ltp, 13);
+  EXPECT_EQ(w.form().Drawing()->w_Ltp, 13);
 }
 
 TEST(HeadlessControlTest, TickRunsTheMonochromeHandlerOnlyOnAChange) {
@@ -167,16 +167,16 @@ TEST(HeadlessBitmapTest, TheGivenNumberOfBitmapsFail) {
 TEST(HeadlessCloseTest, ClosingRunsFormCloseOnceAndEndsTheEvents) {
   HeadlessWindow w(kProgram, 100, 100);
   w.Show();
-  ASSERT_NE(w.form().JG, nullptr);
+  ASSERT_NE(w.form().Drawing(), nullptr);
   w.Click(Control::Button2);
   EXPECT_TRUE(w.Closed());
-  EXPECT_EQ(w.form().JG, nullptr);
+  EXPECT_EQ(w.form().Drawing(), nullptr);
   w.Close();
   w.Show();
   w.Press(kMouseLeft, 10, 10);
   w.Release(10, 10);
   EXPECT_FALSE(w.Key(KeyCode::Home, false));
-  EXPECT_EQ(w.form().JG, nullptr);
+  EXPECT_EQ(w.form().Drawing(), nullptr);
 }
 
 }  // namespace

@@ -604,7 +604,7 @@ TEST_F(Win32WindowTest, AltGRunsTheHatchAndAltNCancels) {
   Key(WM_SYSCHAR, 'n', 1 | (1 << 29));
   EXPECT_TRUE(window().Closed());
   EXPECT_EQ(window().Handle(), nullptr);
-  EXPECT_EQ(window().form().JG, nullptr) << "FormClose did not run";
+  EXPECT_EQ(window().form().Drawing(), nullptr) << "FormClose did not run";
   EXPECT_EQ(ReadFile("JWC_TEMP.TXT"), drawing);
   EXPECT_FALSE(Exists("VardoHatch.dat"));
 }
@@ -650,7 +650,7 @@ TEST_F(Win32WindowTest, TheCloseBoxClosesWithoutWriting) {
   Pump();
   EXPECT_TRUE(window().Closed());
   EXPECT_FALSE(IsWindow(hwnd));
-  EXPECT_EQ(window().form().JG, nullptr) << "FormClose did not run";
+  EXPECT_EQ(window().form().Drawing(), nullptr) << "FormClose did not run";
   EXPECT_EQ(ReadFile("JWC_TEMP.TXT"), drawing);
   EXPECT_FALSE(Exists("VardoHatch.dat"));
 }
