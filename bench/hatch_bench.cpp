@@ -25,7 +25,7 @@
 #include "hatch/end_snap.h"
 #include "hatch/hatch.h"
 #include "platform/headless/headless_window.h"
-#include "render/canvas.h"
+#include "raster/canvas.h"
 #include "render/entity_index.h"
 #include "render/graphics.h"
 #include "render/renderer.h"

@@ -14,11 +14,11 @@
 #include "bench_support.h"
 #include "common/parallel.h"
 #include "document/model.h"
-#include "render/canvas.h"
+#include "raster/canvas.h"
+#include "raster/surface.h"
 #include "render/entity_index.h"
 #include "render/graphics.h"
 #include "render/renderer.h"
-#include "render/surface.h"
 #include "screen_view.h"
 
 namespace {

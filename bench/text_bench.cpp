@@ -21,13 +21,13 @@
 #include "common/text_helpers.h"
 #include "document/model.h"
 #include "document/text_codec.h"
-#include "render/canvas.h"
-#include "render/glyph.h"
+#include "font/glyph.h"
+#include "raster/canvas.h"
+#include "raster/surface.h"
 #include "render/graphics.h"
 #include "render/renderer.h"
-#include "render/surface.h"
-#include "render/text_codes.h"
 #include "screen_view.h"
+#include "text/text_codes.h"
 
 namespace {
 

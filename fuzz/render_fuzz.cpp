@@ -18,14 +18,14 @@
 #include "attributes/graphics_attributes.h"
 #include "common/local_time.h"
 #include "document/model.h"
-#include "render/canvas.h"
+#include "font/glyph.h"
+#include "raster/canvas.h"
+#include "raster/surface.h"
 #include "render/entity_index.h"
-#include "render/glyph.h"
 #include "render/graphics.h"
 #include "render/picking.h"
 #include "render/renderer.h"
-#include "render/surface.h"
-#include "render/text_codes.h"
+#include "text/text_codes.h"
 
 namespace {
 

@@ -17,7 +17,7 @@ ctest --preset dev -j "$jobs"
 echo "== threaded suites (ThreadSanitizer)"
 cmake --preset threads >/dev/null
 cmake --build --preset threads -j "$jobs"
-for suite in common render hatch app; do
+for suite in common font render hatch app; do
   (cd "build/threads/tests/$suite" && "./${suite}_tests" --gtest_brief=1)
 done
 

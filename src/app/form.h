@@ -11,13 +11,13 @@
 #include "attributes/graphics_attributes.h"
 #include "common/view_state.h"
 #include "document/model.h"
+#include "font/glyph.h"
 #include "hatch/end_snap.h"
 #include "hatch/hatch.h"
 #include "platform/platform.h"
+#include "raster/surface.h"
 #include "render/entity_index.h"
-#include "render/glyph.h"
-#include "render/surface.h"
-#include "render/text_codes.h"
+#include "text/text_codes.h"
 
 namespace vardo {
 

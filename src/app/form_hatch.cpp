@@ -7,7 +7,7 @@
 #include "app/form.h"
 #include "common/numbers.h"
 #include "hatch/hatch.h"
-#include "render/canvas.h"
+#include "raster/canvas.h"
 
 namespace vardo {
 

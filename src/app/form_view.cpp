@@ -7,7 +7,7 @@
 #include "app/form.h"
 #include "common/parallel.h"
 #include "common/stopwatch.h"
-#include "render/canvas.h"
+#include "raster/canvas.h"
 #include "render/graphics.h"
 #include "render/picking.h"
 #include "render/renderer.h"

@@ -15,7 +15,7 @@
 #include "common/temp_folder.h"
 #include "document/text_codec.h"
 #include "platform/headless/headless_window.h"
-#include "render/png_writer.h"
+#include "raster/png_writer.h"
 
 namespace {
 

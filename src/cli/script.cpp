@@ -9,7 +9,7 @@
 #include "common/file_io.h"
 #include "common/numbers.h"
 #include "document/text_codec.h"
-#include "render/png_writer.h"
+#include "raster/png_writer.h"
 
 namespace vardo {
 

@@ -7,10 +7,7 @@
 #include <string_view>
 
 #include "common/file_io.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "common/system_calls.h"
 
 namespace vardo {
 
@@ -64,33 +61,11 @@ std::u16string ErrnoTextOf(int code) {
   return OneLine(out);
 }
 
-#ifdef _WIN32
-// The system's message for a Win32 error code in one language; empty when it has none there.
-std::u16string SystemMessage(DWORD code, DWORD language) {
-  wchar_t* buffer = nullptr;
-  const DWORD n = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, language, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::u16string text(buffer, buffer + n);
-  LocalFree(buffer);
-  return OneLine(text);
-}
-#endif
-
 }  // namespace
 
 std::u16string ErrorText(const std::error_code& error) {
   if (error == NotARegularFile()) return u"通常のファイルではありません。";
-#ifdef _WIN32
-  if (error.category() == std::system_category()) {
-    const DWORD code = static_cast<DWORD>(error.value());
-    std::u16string text = SystemMessage(code, MAKELANGID(LANG_JAPANESE, SUBLANG_JAPANESE_JAPAN));
-    if (text.empty()) text = SystemMessage(code, 0);
-    if (!text.empty()) return text;
-    const std::string number = std::to_string(code);
-    return u"エラー " + std::u16string(number.begin(), number.end());
-  }
-#endif
+  if (std::optional<std::u16string> text = system_calls::SystemErrorText(error)) return *text;
   return ErrnoTextOf(error.value());
 }
 

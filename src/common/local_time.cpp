@@ -8,27 +8,14 @@
 #include <system_error>
 
 #include "common/file_io.h"
+#include "common/system_calls.h"
 
 namespace vardo {
 
-namespace {
-
-bool ToLocal(std::time_t t, LocalDateTime& out) {
-  std::tm tm{};
-#ifdef _WIN32
-  if (localtime_s(&tm, &t) != 0) return false;
-#else
-  if (localtime_r(&t, &tm) == nullptr) return false;
-#endif
-  out = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
-  return true;
-}
-
-}  // namespace
-
 LocalDateTime LocalNow() {
   LocalDateTime now;
-  ToLocal(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()), now);
+  system_calls::ToLocal(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()),
+                        now);
   return now;
 }
 
@@ -40,7 +27,7 @@ bool FileDate(std::u16string_view text, LocalDateTime& date) {
   if (ec) return false;
   const auto since_epoch = std::chrono::file_clock::to_sys(written).time_since_epoch();
   const auto seconds = std::chrono::floor<std::chrono::seconds>(since_epoch).count();
-  if (!ToLocal(static_cast<std::time_t>(seconds), date)) return false;
+  if (!system_calls::ToLocal(static_cast<std::time_t>(seconds), date)) return false;
   date.second -= date.second % 2;
   return true;
 }

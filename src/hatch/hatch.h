@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "common/view_state.h"
-#include "render/canvas.h"
-#include "render/surface.h"
+#include "raster/canvas.h"
+#include "raster/surface.h"
 
 namespace vardo {
 

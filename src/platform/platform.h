@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "render/surface.h"
+#include "raster/surface.h"
 
 namespace vardo {
 

@@ -9,9 +9,9 @@
 #include "attributes/graphics_attributes.h"
 #include "common/local_time.h"
 #include "common/view_state.h"
-#include "render/canvas.h"
-#include "render/glyph.h"
-#include "render/text_codes.h"
+#include "font/glyph.h"
+#include "raster/canvas.h"
+#include "text/text_codes.h"
 
 namespace vardo {
 

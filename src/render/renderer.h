@@ -8,7 +8,7 @@
 #include "document/model.h"
 #include "render/entity_index.h"
 #include "render/graphics.h"
-#include "render/text.h"
+#include "text/text.h"
 
 namespace vardo {
 

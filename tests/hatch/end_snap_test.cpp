@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "../render/random_drawing.h"
-#include "../render/scene.h"
 #include "../support/exact_ends.h"
 #include "hatch/hatch.h"
-#include "render/canvas.h"
+#include "raster/canvas.h"
 #include "render/renderer.h"
+#include "support/random_drawing.h"
+#include "support/scene.h"
 
 namespace vardo {
 namespace {

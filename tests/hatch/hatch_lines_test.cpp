@@ -10,7 +10,7 @@
 
 #include "hatch/hatch.h"
 #include "hatch_test_util.h"
-#include "render/canvas.h"
+#include "raster/canvas.h"
 
 namespace vardo {
 namespace {

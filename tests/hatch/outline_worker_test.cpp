@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "../render/random_drawing.h"
-#include "../render/scene.h"
 #include "hatch/end_snap.h"
+#include "support/random_drawing.h"
+#include "support/scene.h"
 
 namespace vardo {
 namespace {

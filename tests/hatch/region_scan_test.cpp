@@ -7,7 +7,7 @@
 
 #include "hatch/hatch.h"
 #include "hatch_test_util.h"
-#include "render/canvas.h"
+#include "raster/canvas.h"
 #include "support/picture.h"
 
 namespace vardo {

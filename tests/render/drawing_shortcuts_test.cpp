@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "common/geometry.h"
-#include "render/canvas.h"
+#include "raster/canvas.h"
 #include "render/graphics.h"
-#include "scene.h"
 #include "support/picture.h"
+#include "support/scene.h"
 
 namespace vardo {
 namespace {

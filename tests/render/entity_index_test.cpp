@@ -7,10 +7,10 @@
 #include <random>
 #include <string>
 
-#include "random_drawing.h"
 #include "render/image.h"
 #include "render/renderer.h"
-#include "scene.h"
+#include "support/random_drawing.h"
+#include "support/scene.h"
 
 namespace vardo {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "render/renderer.h"
-#include "scene.h"
 #include "support/picture.h"
+#include "support/scene.h"
 
 namespace vardo {
 namespace {

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "render/graphics.h"
-#include "scene.h"
+#include "support/scene.h"
 
 namespace vardo {
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "render/graphics.h"
-#include "scene.h"
 #include "support/picture.h"
+#include "support/scene.h"
 
 namespace vardo {
 namespace {

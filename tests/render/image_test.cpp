@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "render/renderer.h"
-#include "scene.h"
 #include "support/picture.h"
+#include "support/scene.h"
 
 namespace vardo {
 namespace {

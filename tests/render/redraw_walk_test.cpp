@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "random_drawing.h"
-#include "render/canvas.h"
+#include "raster/canvas.h"
 #include "render/entity_index.h"
 #include "render/renderer.h"
-#include "scene.h"
+#include "support/random_drawing.h"
+#include "support/scene.h"
 
 namespace vardo {
 namespace {

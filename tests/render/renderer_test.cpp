@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "scene.h"
 #include "support/picture.h"
+#include "support/scene.h"
 
 namespace vardo {
 namespace {

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "render/surface.h"
+#include "raster/surface.h"
 
 namespace vardo::test {
 

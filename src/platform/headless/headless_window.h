@@ -10,7 +10,7 @@
 #include "app/form.h"
 #include "app/form_host.h"
 #include "platform/platform.h"
-#include "render/surface.h"
+#include "raster/surface.h"
 
 namespace vardo {
 

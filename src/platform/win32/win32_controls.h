@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "render/surface.h"
+#include "raster/surface.h"
 
 namespace vardo {
 

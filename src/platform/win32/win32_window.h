@@ -15,7 +15,7 @@
 #include "app/form_host.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_controls.h"
-#include "render/surface.h"
+#include "raster/surface.h"
 
 namespace vardo {
 
