@@ -14,6 +14,11 @@ bool IsSamePoint(double x1, double y1, double x2, double y2);
 // The scale on which SegCross takes differences as zero unless told another.
 inline constexpr double kCrossTolerance = 1e-8;
 
+// Degrees to radians.
+inline double Radians(double degrees) {
+  return degrees / 180 * 3.14159265358979323846;
+}
+
 // Crossing of the lines through (x1,y1)-(x2,y2) and (x3,y3)-(x4,y4): 0 when there is no single
 // crossing (X, Y untouched), 1 when it lies on both segments, 2 when outside either. A difference
 // d counts as zero when Int(d / tolerance + 0.5) = 0 (about -1.5 to 0.5 tolerances, lopsided on

@@ -11,6 +11,7 @@
 
 #include "common/image_text.h"
 #include "common/text_helpers.h"
+#include "render/entity_geometry.h"
 #include "render/graphics.h"
 #include "render/renderer.h"
 
@@ -22,16 +23,8 @@ constexpr size_t kNodeSize = 16;
 constexpr int kIndexBits = 28;  // an entry names its table in the top four bits
 constexpr uint32_t kIndexMask = (uint32_t{1} << kIndexBits) - 1;
 constexpr double kInf = std::numeric_limits<double>::infinity();
-// Farthest a mark figure reaches from its point, in units of its size: the arrowheads' corners
-// (7.5, 1.25); every other figure stays within the reverse curve's 2.5 * sqrt(2).
-constexpr double kArrowReach = 7.61;
-constexpr double kFigureReach = 3.54;
 // Relative slack for points computed with cosines and sines rather than given.
 constexpr double kComputedSlack = 1e-9;
-
-double Radians(double degrees) {
-  return degrees / 180 * 3.14159265358979323846;
-}
 
 // A box in doubles while it is gathered: empty until the first point; any point that is not
 // finite makes it unbounded.
@@ -93,10 +86,45 @@ float Up(double v) {
 
 // --- what each kind draws ---
 
-void AddLine(Extent& box, const TJGdata& doc, const TEntLine& e) {
-  const double s = doc.ScaleOf(e.att.LGrp);
-  box.Add(e.x1 / s, e.y1 / s);
-  box.Add(e.x2 / s, e.y2 / s);
+void Add(Extent& box, const DrawnSegment& l) {
+  box.Add(l.a.x, l.a.y);
+  box.Add(l.b.x, l.b.y);
+}
+
+// Every chord of an arc lies within its full ellipse.
+void Add(Extent& box, const DrawnCurve& c) {
+  box.AddEllipse(c.cx, c.cy, c.r, c.r * c.flat, c.tilt);
+}
+
+void Add(Extent& box, const DrawnRing& ring) {
+  for (int k = 0; k < ring.n; ++k)
+    box.Add(ring.p[static_cast<size_t>(k)].x, ring.p[static_cast<size_t>(k)].y);
+}
+
+void Add(Extent& box, const DrawnSolidArc& a) {
+  std::vector<TGraph_Point> ring;
+  SolidArcRing(a.kind, a.cx, a.cy, a.r, a.flat, a.tilt, a.start, a.sweep, a.extra, ring);
+  for (const TGraph_Point& p : ring)
+    box.Add(p.x, p.y);
+}
+
+// The parts of a figure, whose points are computed with cosines and sines; a circle or an arc
+// within the whole circle of its radius.
+void Add(Extent& box, const MarkFigure& f) {
+  const auto disc = [&box](const TGraph_Point& c, double r) {
+    box.AddDisc(
+        c.x, c.y,
+        std::fabs(r) * (1 + kComputedSlack) + kComputedSlack * (std::fabs(c.x) + std::fabs(c.y)));
+  };
+  for (int i = 0; i < f.count; ++i) {
+    const MarkPart& part = f.parts[static_cast<size_t>(i)];
+    if (part.kind == MarkPartKind::Circle || part.kind == MarkPartKind::Arc) {
+      disc(part.p[0], part.r);
+    } else {
+      for (int k = 0; k < part.n; ++k)
+        disc(part.p[static_cast<size_t>(k)], 0);
+    }
+  }
 }
 
 // A text's characters advance by at most (width + spacing) / 2 per half-width unit, with
@@ -125,157 +153,57 @@ void AddText(Extent& box, const TJGdata& doc, const TEntText& e) {
   box.AddDisc(b.bx, b.by, reach);
 }
 
-// The radius of a point figure (mark code 0) before its one-pixel least size.
-double PointRadius(const TgraAttribute& attr, int wid, int col) {
-  const double w = wid != 0 ? wid * 0.01 : attr.GetAttrColwid(col);
-  return std::max(w / 2 + attr.GetAttrColten(col), 0.0);
+// What an entity of each kind draws, boxed.
+void AddEntity(Extent& box, const TJGdata& doc, const TgraAttribute&, EntityTable,
+               const TEntText& e) {
+  AddText(box, doc, e);
 }
-
-void AddMark(Extent& box, const TgraAttribute& attr, double x, double y, const TEntMark& e) {
-  const double u = e.bai > 1e-10 ? e.bai : 1.0;
-  double reach = kFigureReach * u;
-  switch (e.cod) {
-    case 0:
-      reach = PointRadius(attr, e.att.Wid, e.att.Col);
-      break;
-    case -3:
-      reach = std::max(attr.GetAttrColwid(e.att.Col) * u, 0.0);
-      break;
-    case 1:
-    case 6:
-    case 9:
-    case 11:
-      reach = kArrowReach * u;
-      break;
-  }
-  box.AddDisc(x, y, reach * (1 + kComputedSlack) + kComputedSlack * (std::fabs(x) + std::fabs(y)));
-}
-
 template <typename Solid>
-void AddSolidArc(Extent& box, const TJGdata& doc, const Solid& e, int kind, double extra) {
-  const double s = doc.ScaleOf(e.att.LGrp);
-  std::vector<TGraph_Point> ring;
-  SolidArcRing(kind, e.cx / s, e.cy / s, e.cr / s, e.he, e.ka, e.sa, e.da, extra, ring);
-  for (const TGraph_Point& p : ring)
-    box.Add(p.x, p.y);
+requires requires(const TJGdata& doc, const Solid& e) {
+  RingOf(doc, e);
 }
-
-size_t TableSize(const TJGdata& doc, int table) {
-  switch (table) {
-    case kTableText:
-      return doc.EntText.size();
-    case kTableSld2:
-      return doc.EntSld2.size();
-    case kTableSld3:
-      return doc.EntSld3.size();
-    case kTableSld4:
-      return doc.EntSld4.size();
-    case kTableSldC:
-      return doc.EntSldC.size();
-    case kTableSldE:
-      return doc.EntSldE.size();
-    case kTableSldO:
-      return doc.EntSldO.size();
-    case kTableSldG:
-      return doc.EntSldG.size();
-    case kTableLine:
-      return doc.EntLine.size();
-    case kTableCirc:
-      return doc.EntCirc.size();
-    case kTableArc:
-      return doc.EntArc.size();
-    case kTablePnt:
-      return doc.EntPnt.size();
-    case kTableMark:
-      return doc.EntMark.size();
-    case kTableDim:
-      return doc.EntDim.size();
-  }
-  return 0;
+void AddEntity(Extent& box, const TJGdata& doc, const TgraAttribute&, EntityTable, const Solid& e) {
+  Add(box, RingOf(doc, e));
+}
+template <typename Solid>
+requires requires(const TJGdata& doc, const Solid& e) {
+  SolidArcOf(doc, e, kTableSldC);
+}
+void AddEntity(Extent& box, const TJGdata& doc, const TgraAttribute&, EntityTable table,
+               const Solid& e) {
+  Add(box, SolidArcOf(doc, e, table));
+}
+void AddEntity(Extent& box, const TJGdata& doc, const TgraAttribute&, EntityTable,
+               const TEntLine& e) {
+  Add(box, SegmentOf(doc, e));
+}
+template <typename Curve>
+requires requires(const TJGdata& doc, const Curve& e) {
+  CurveOf(doc, e);
+}
+void AddEntity(Extent& box, const TJGdata& doc, const TgraAttribute&, EntityTable, const Curve& e) {
+  Add(box, CurveOf(doc, e));
+}
+// Without the one-pixel least size of points, which the query's margin covers.
+template <typename Mark>
+requires requires(const TJGdata& doc, const TgraAttribute& attr, const Mark& e) {
+  FigureOf(doc, attr, 0.0, e);
+}
+void AddEntity(Extent& box, const TJGdata& doc, const TgraAttribute& attr, EntityTable,
+               const Mark& e) {
+  Add(box, FigureOf(doc, attr, 0, e));
+}
+void AddEntity(Extent& box, const TJGdata& doc, const TgraAttribute&, EntityTable,
+               const TEntDim& e) {
+  Add(box, SegmentOf(doc, e.lin));
+  AddText(box, doc, e.txt);
 }
 
 // The box round what entity i of a table draws.
-Extent EntityExtent(const TJGdata& doc, const TgraAttribute& attr, int table, size_t i) {
+Extent EntityExtent(const TJGdata& doc, const TgraAttribute& attr, EntityTable table, size_t i) {
   Extent box;
-  switch (table) {
-    case kTableText:
-      AddText(box, doc, doc.EntText[i]);
-      break;
-    case kTableSld2: {
-      const TEntSld2& e = doc.EntSld2[i];
-      const double s = doc.ScaleOf(e.att.LGrp);
-      box.Add(e.x1 / s, e.y1 / s);
-      box.Add(e.x2 / s, e.y2 / s);
-      break;
-    }
-    case kTableSld3: {
-      const TEntSld3& e = doc.EntSld3[i];
-      const double s = doc.ScaleOf(e.att.LGrp);
-      box.Add(e.x1 / s, e.y1 / s);
-      box.Add(e.x2 / s, e.y2 / s);
-      box.Add(e.x3 / s, e.y3 / s);
-      break;
-    }
-    case kTableSld4: {
-      const TEntSld4& e = doc.EntSld4[i];
-      const double s = doc.ScaleOf(e.att.LGrp);
-      box.Add(e.x1 / s, e.y1 / s);
-      box.Add(e.x2 / s, e.y2 / s);
-      box.Add(e.x3 / s, e.y3 / s);
-      box.Add(e.x4 / s, e.y4 / s);
-      break;
-    }
-    case kTableSldC:
-      AddSolidArc(box, doc, doc.EntSldC[i], kSolidArcFilled, doc.EntSldC[i].fl);
-      break;
-    case kTableSldE:
-      AddSolidArc(box, doc, doc.EntSldE[i], kSolidArcOutline, doc.EntSldE[i].fl);
-      break;
-    case kTableSldO: {
-      const TEntSldD& e = doc.EntSldO[i];
-      AddSolidArc(box, doc, e, kSolidArcRing, e.ri / doc.ScaleOf(e.att.LGrp));
-      break;
-    }
-    case kTableSldG: {
-      const TEntSldD& e = doc.EntSldG[i];
-      AddSolidArc(box, doc, e, kSolidArcRingParallel, e.ri / doc.ScaleOf(e.att.LGrp));
-      break;
-    }
-    case kTableLine:
-      AddLine(box, doc, doc.EntLine[i]);
-      break;
-    case kTableCirc: {
-      const TEntCircle& e = doc.EntCirc[i];
-      const double s = doc.ScaleOf(e.att.LGrp);
-      box.AddEllipse(e.cx / s, e.cy / s, e.cr / s, e.cr / s, 0);
-      break;
-    }
-    case kTableArc: {
-      const TEntArc& e = doc.EntArc[i];
-      const double s = doc.ScaleOf(e.att.LGrp);
-      // Every chord of an arc lies within its full ellipse.
-      box.AddEllipse(e.cx / s, e.cy / s, e.cr / s, e.cr / s * e.he, Radians(e.ka));
-      break;
-    }
-    case kTablePnt: {
-      const TEntPnt& e = doc.EntPnt[i];
-      const double s = doc.ScaleOf(e.att.LGrp);
-      const double x = e.px / s, y = e.py / s;
-      const double r = PointRadius(attr, e.att.Wid, e.att.Col);
-      box.AddDisc(x, y, r * (1 + kComputedSlack) + kComputedSlack * (std::fabs(x) + std::fabs(y)));
-      break;
-    }
-    case kTableMark: {
-      const TEntMark& e = doc.EntMark[i];
-      const double s = doc.ScaleOf(e.att.LGrp);
-      AddMark(box, attr, e.px / s, e.py / s, e);
-      break;
-    }
-    case kTableDim:
-      AddLine(box, doc, doc.EntDim[i].lin);
-      AddText(box, doc, doc.EntDim[i].txt);
-      break;
-  }
+  VisitTable(doc, table,
+             [&](const auto& entities) { AddEntity(box, doc, attr, table, entities[i]); });
   return box;
 }
 
@@ -399,7 +327,7 @@ void EntityIndex::BuildTree(const TJGdata& doc, const TgraAttribute& attr) {
   level_start_.clear();
   extras_.clear();
   for (int t = 0; t < kEntityTables; ++t) {
-    sizes_[t] = TableSize(doc, t);
+    sizes_[t] = TableSize(doc, static_cast<EntityTable>(t));
     // A table too long for the entries' index bits is left to the extras.
     tree_live_[t] = std::min<size_t>(sizes_[t], kIndexMask + 1);
   }
@@ -412,7 +340,7 @@ void EntityIndex::BuildTree(const TJGdata& doc, const TgraAttribute& attr) {
   double cx0 = kInf, cy0 = kInf, cx1 = -kInf, cy1 = -kInf;
   for (int t = 0; t < kEntityTables; ++t) {
     for (size_t i = 0; i < tree_live_[t]; ++i) {
-      const Extent e = EntityExtent(doc, attr, t, i);
+      const Extent e = EntityExtent(doc, attr, static_cast<EntityTable>(t), i);
       if (e.empty()) continue;
       boxes_.push_back({Down(e.x0()), Down(e.y0()), Up(e.x1()), Up(e.y1())});
       ids_.push_back(static_cast<uint32_t>(t) << kIndexBits | static_cast<uint32_t>(i));
@@ -491,7 +419,7 @@ void EntityIndex::BuildTree(const TJGdata& doc, const TgraAttribute& attr) {
 void EntityIndex::AddExtras(const TJGdata& doc, const TgraAttribute& attr, int table, size_t from,
                             size_t to) {
   for (size_t i = from; i < to; ++i) {
-    const Extent e = EntityExtent(doc, attr, table, i);
+    const Extent e = EntityExtent(doc, attr, static_cast<EntityTable>(table), i);
     if (e.empty()) continue;
     extras_.push_back({table, i, {Down(e.x0()), Down(e.y0()), Up(e.x1()), Up(e.y1())}});
   }
@@ -499,7 +427,7 @@ void EntityIndex::AddExtras(const TJGdata& doc, const TgraAttribute& attr, int t
 
 void EntityIndex::Update(const TJGdata& doc, const TgraAttribute& attr) {
   for (int t = 0; t < kEntityTables; ++t) {
-    const size_t n = TableSize(doc, t);
+    const size_t n = TableSize(doc, static_cast<EntityTable>(t));
     if (n < sizes_[t]) {
       // Entries of the tree past the end stay dead even when their indices come back.
       tree_live_[t] = std::min(tree_live_[t], n);

@@ -11,28 +11,9 @@
 #include "attributes/graphics_attributes.h"
 #include "common/view_state.h"
 #include "document/model.h"
+#include "render/entity_geometry.h"
 
 namespace vardo {
-
-// The entity tables the renderer draws, in the order its passes first reach them (texts come
-// first for their images and again for their characters). Block inserts are never drawn.
-enum EntityTable : int {
-  kTableText,
-  kTableSld2,
-  kTableSld3,
-  kTableSld4,
-  kTableSldC,
-  kTableSldE,
-  kTableSldO,
-  kTableSldG,
-  kTableLine,
-  kTableCirc,
-  kTableArc,
-  kTablePnt,
-  kTableMark,
-  kTableDim,
-  kEntityTables
-};
 
 // A rectangle in drawing coordinates, edges included.
 struct DrawRect {

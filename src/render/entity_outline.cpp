@@ -15,10 +15,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-double Radians(double degrees) {
-  return degrees / 180 * kPi;
-}
-
 bool Finite(const TGraph_Point& p) {
   return std::isfinite(p.x) && std::isfinite(p.y);
 }
@@ -165,125 +161,72 @@ class Outline {
   std::vector<OutlineShape>& out_;
 };
 
-template <typename Entity>
-const Entity* At(const std::vector<Entity>& table, size_t index) {
-  return index < table.size() ? &table[index] : nullptr;
-}
-
-void LineOutline(const TJGdata& doc, const TgraAttribute& attr, const TEntLine& e, Outline& o) {
-  if (!LineDrawnBlack(attr, e.att)) return;
-  const double s = doc.ScaleOf(e.att.LGrp);
-  o.Segment({e.x1 / s, e.y1 / s}, {e.x2 / s, e.y2 / s});
-}
-
 template <typename Solid>
 bool SolidBlack(const TgraAttribute& attr, const Solid& e) {
   return SolidColour(attr, e.att, e.Color) == 0;
 }
 
-// What GraSolidArc takes besides the shape: the flag of "sc" and "se" solids, the inner radius
-// of "so" and "sg" ones (a length, so scaled like the others).
-double SolidArcExtra(const TEntSldC& e, double) {
-  return e.fl;
-}
-double SolidArcExtra(const TEntSldD& e, double s) {
-  return e.ri / s;
-}
+// What an entity of each kind draws in solid black; view_scale sets the least radius of points.
+struct BlackOutline {
+  const TJGdata& doc;
+  const TgraAttribute& attr;
+  double view_scale;
+  EntityTable table;
+  Outline& o;
 
-template <typename Solid>
-void SolidArcOutline(const TJGdata& doc, const TgraAttribute& attr, const Solid* e, int kind,
-                     Outline& o) {
-  if (!e || !SolidBlack(attr, *e)) return;
-  const double s = doc.ScaleOf(e->att.LGrp);
-  o.SolidArc(kind, e->cx / s, e->cy / s, e->cr / s, e->he, e->ka, e->sa, e->da,
-             SolidArcExtra(*e, s));
-}
+  void operator()(const TEntText&) const {}
+  void operator()(const TEntLine& e) const {
+    if (!LineDrawnBlack(attr, e.att)) return;
+    const DrawnSegment l = SegmentOf(doc, e);
+    o.Segment(l.a, l.b);
+  }
+  template <typename Curve>
+  requires requires(const TJGdata& d, const Curve& e) { CurveOf(d, e); }
+  void operator()(const Curve& e) const {
+    if (!LineDrawnBlack(attr, e.att)) return;
+    const DrawnCurve c = CurveOf(doc, e);
+    o.Ellipse(c.cx, c.cy, c.r, c.r * c.flat, c.tilt, c.start, c.sweep, c.full);
+  }
+  template <typename Mark>
+  requires requires(const TJGdata& d, const TgraAttribute& a, const Mark& e) {
+    FigureOf(d, a, 0.0, e);
+  }
+  void operator()(const Mark& e) const {
+    if (MarkDrawnBlack(attr, e.att)) o.Mark(FigureOf(doc, attr, view_scale, e));
+  }
+  void operator()(const TEntDim& e) const {
+    if (DimLineShown(LeavesOutAuxiliary(attr), e.lin)) (*this)(e.lin);
+  }
+  template <typename Solid>
+  requires requires(const TJGdata& d, const Solid& e) { RingOf(d, e); }
+  void operator()(const Solid& e) const {
+    if (!SolidBlack(attr, e)) return;
+    const DrawnRing ring = RingOf(doc, e);
+    if (ring.n == 2) {
+      o.Segment(ring.p[0], ring.p[1]);
+    } else {
+      o.Ring(ring.p.data(), ring.n);
+    }
+  }
+  template <typename Solid>
+  requires requires(const TJGdata& d, const Solid& e) { SolidArcOf(d, e, kTableSldC); }
+  void operator()(const Solid& e) const {
+    if (!SolidBlack(attr, e)) return;
+    const DrawnSolidArc a = SolidArcOf(doc, e, table);
+    o.SolidArc(a.kind, a.cx, a.cy, a.r, a.flat, a.tilt, a.start, a.sweep, a.extra);
+  }
+};
 
 }  // namespace
 
 void AppendBlackOutline(const TJGdata& doc, const TgraAttribute& attr, const ViewState& view,
                         EntityTable table, size_t i, std::vector<OutlineShape>& out) {
+  if (table < 0 || table >= kEntityTables) return;
   Outline o(out);
-  switch (table) {
-    case kTableLine:
-      if (const TEntLine* e = At(doc.EntLine, i)) LineOutline(doc, attr, *e, o);
-      return;
-    case kTableCirc:
-      if (const TEntCircle* e = At(doc.EntCirc, i); e && LineDrawnBlack(attr, e->att)) {
-        const double s = doc.ScaleOf(e->att.LGrp);
-        o.Ellipse(e->cx / s, e->cy / s, e->cr / s, e->cr / s, 0, 0, 0, true);
-      }
-      return;
-    case kTableArc:
-      if (const TEntArc* e = At(doc.EntArc, i); e && LineDrawnBlack(attr, e->att)) {
-        const double s = doc.ScaleOf(e->att.LGrp);
-        const double r = e->cr / s;
-        const double sweep = NormalizeDeg(e->ea - e->sa);
-        const bool full = std::fabs(sweep) <= 1e-10;
-        o.Ellipse(e->cx / s, e->cy / s, r, r * e->he, Radians(e->ka), Radians(NormalizeDeg(e->sa)),
-                  Radians(sweep), full);
-      }
-      return;
-    case kTablePnt:
-      if (const TEntPnt* e = At(doc.EntPnt, i); e && MarkDrawnBlack(attr, e->att)) {
-        const double s = doc.ScaleOf(e->att.LGrp);
-        o.Mark(MarkFigureOf(attr, view.ViewScale, 0, e->att.Wid, e->att.Col, 1, 0, e->px / s,
-                            e->py / s));
-      }
-      return;
-    case kTableMark:
-      if (const TEntMark* e = At(doc.EntMark, i); e && MarkDrawnBlack(attr, e->att)) {
-        const double s = doc.ScaleOf(e->att.LGrp);
-        o.Mark(MarkFigureOf(attr, view.ViewScale, e->cod, e->att.Wid, e->att.Col, e->bai,
-                            Radians(e->ang), e->px / s, e->py / s));
-      }
-      return;
-    case kTableDim:
-      if (const TEntDim* e = At(doc.EntDim, i);
-          e && DimLineShown(LeavesOutAuxiliary(attr), e->lin)) {
-        LineOutline(doc, attr, e->lin, o);
-      }
-      return;
-    case kTableSld2:
-      if (const TEntSld2* e = At(doc.EntSld2, i); e && SolidBlack(attr, *e)) {
-        const double s = doc.ScaleOf(e->att.LGrp);
-        o.Segment({e->x1 / s, e->y1 / s}, {e->x2 / s, e->y2 / s});
-      }
-      return;
-    case kTableSld3:
-      if (const TEntSld3* e = At(doc.EntSld3, i); e && SolidBlack(attr, *e)) {
-        const double s = doc.ScaleOf(e->att.LGrp);
-        const TGraph_Point p[] = {
-            {e->x1 / s, e->y1 / s}, {e->x2 / s, e->y2 / s}, {e->x3 / s, e->y3 / s}};
-        o.Ring(p, 3);
-      }
-      return;
-    case kTableSld4:
-      if (const TEntSld4* e = At(doc.EntSld4, i); e && SolidBlack(attr, *e)) {
-        const double s = doc.ScaleOf(e->att.LGrp);
-        const TGraph_Point p[] = {{e->x1 / s, e->y1 / s},
-                                  {e->x2 / s, e->y2 / s},
-                                  {e->x3 / s, e->y3 / s},
-                                  {e->x4 / s, e->y4 / s}};
-        o.Ring(p, 4);
-      }
-      return;
-    case kTableSldC:
-      SolidArcOutline(doc, attr, At(doc.EntSldC, i), kSolidArcFilled, o);
-      return;
-    case kTableSldE:
-      SolidArcOutline(doc, attr, At(doc.EntSldE, i), kSolidArcOutline, o);
-      return;
-    case kTableSldO:
-      SolidArcOutline(doc, attr, At(doc.EntSldO, i), kSolidArcRing, o);
-      return;
-    case kTableSldG:
-      SolidArcOutline(doc, attr, At(doc.EntSldG, i), kSolidArcRingParallel, o);
-      return;
-    case kTableText:
-    case kEntityTables:
-      return;
-  }
+  const BlackOutline outline{doc, attr, view.ViewScale, table, o};
+  VisitTable(doc, table, [&](const auto& entities) {
+    if (i < entities.size()) outline(entities[i]);
+  });
 }
 
 }  // namespace vardo

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/geometry.h"
+#include "render/entity_geometry.h"
 
 namespace vardo {
 
@@ -338,18 +339,12 @@ class Picker {
 
   Snap Circle(const TEntCircle& e) const {
     if (!IsCandidate(e.att, true)) return kMiss;
-    const double s = doc_.ScaleOf(e.att.LGrp);
-    const double r = e.cr / s;
-    return PickCurve(true, {{{e.cx / s, e.cy / s}, r, r, 0}, 0, kTwoPi}, pr_);
+    return PickDrawnCurve(CurveOf(doc_, e));
   }
 
   Snap ArcEntity(const TEntArc& e) const {
     if (!IsCandidate(e.att, true)) return kMiss;
-    const double s = doc_.ScaleOf(e.att.LGrp);
-    const double start = NormalizeDeg(e.sa), sweep = NormalizeDeg(e.ea - e.sa);
-    const double r = e.cr / s;
-    const Ellipse el{{e.cx / s, e.cy / s}, r, r * e.he, e.ka / 180 * kPi};
-    return PickCurve(sweep <= 1e-10, {el, start / 180 * kPi, sweep / 180 * kPi}, pr_);
+    return PickDrawnCurve(CurveOf(doc_, e));
   }
 
   // The stored start point, not where the base point puts the text.
@@ -385,7 +380,7 @@ class Picker {
 
   Snap SolidC(const TEntSldC& e) const {
     if (!IsCandidate(e.att, false)) return kMiss;
-    const Arc arc = OuterArc(e);
+    const Arc arc = OuterArc(SolidArcOf(doc_, e, kTableSldC));
     switch (e.fl) {
       case 100:
         return PickDisc(arc.e, pr_);
@@ -400,15 +395,16 @@ class Picker {
 
   Snap SolidE(const TEntSldC& e) const {
     if (!IsCandidate(e.att, false)) return kMiss;
-    const Arc arc = OuterArc(e);
+    const Arc arc = OuterArc(SolidArcOf(doc_, e, kTableSldE));
     return e.fl != 0 ? PickEllipse(arc.e, pr_) : PickArc(arc, pr_);
   }
 
   // Inner ellipse similar to the outer one.
   Snap SolidO(const TEntSldD& e) const {
     if (!IsCandidate(e.att, false)) return kMiss;
-    const Arc outer = OuterArc(e);
-    const double ri = e.ri / doc_.ScaleOf(e.att.LGrp);
+    const DrawnSolidArc solid = SolidArcOf(doc_, e, kTableSldO);
+    const Arc outer = OuterArc(solid);
+    const double ri = solid.extra;
     return PickRing(outer, InnerArc(outer, ri, ri * e.he), pr_);
   }
 
@@ -417,8 +413,9 @@ class Picker {
   // by an inner radius that may be 0.
   Snap SolidG(const TEntSldD& e) const {
     if (!IsCandidate(e.att, false)) return kMiss;
-    const Arc outer = OuterArc(e);
-    const double ri = e.ri / doc_.ScaleOf(e.att.LGrp);
+    const DrawnSolidArc solid = SolidArcOf(doc_, e, kTableSldG);
+    const Arc outer = OuterArc(solid);
+    const double ri = solid.extra;
     return PickRing(outer, InnerArc(outer, ri, outer.e.b - outer.e.r + ri), pr_);
   }
 
@@ -436,11 +433,14 @@ class Picker {
     return false;
   }
 
-  template <class Solid>
-  Arc OuterArc(const Solid& e) const {
-    const double s = doc_.ScaleOf(e.att.LGrp);
-    const double r = e.cr / s;
-    return {{{e.cx / s, e.cy / s}, r, r * e.he, e.ka}, e.sa, e.da};
+  // A circle or an arc as the renderer draws it.
+  Snap PickDrawnCurve(const DrawnCurve& c) const {
+    return PickCurve(c.full, {{{c.cx, c.cy}, c.r, c.r * c.flat, c.tilt}, c.start, c.sweep}, pr_);
+  }
+
+  // The outer ellipse of a circular solid as the renderer draws it (its angles as stored).
+  static Arc OuterArc(const DrawnSolidArc& a) {
+    return {{{a.cx, a.cy}, a.r, a.r * a.flat, a.tilt}, a.start, a.sweep};
   }
 
   static Arc InnerArc(const Arc& outer, double ri, double bi) {

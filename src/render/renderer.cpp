@@ -76,12 +76,8 @@ bool Monochrome(const TgraAttribute& attr) {
   return attr.GetPrintMode(sk0, sk1, sk2);
 }
 
-void DrawSolidRing(const TJGdata& doc, Graphics& g, std::initializer_list<TGraph_Point> points,
-                   const TEntAttr& att, bool filled) {
-  const double s = doc.ScaleOf(att.LGrp);
-  g.GraPts.clear();
-  for (const TGraph_Point& p : points)
-    g.GraPts.push_back({p.x / s, p.y / s});
+void DrawSolidRing(Graphics& g, const DrawnRing& ring, bool filled) {
+  g.GraPts.assign(ring.p.begin(), ring.p.begin() + ring.n);
   if (filled) {
     g.GraPolygon();
   } else {
@@ -91,18 +87,17 @@ void DrawSolidRing(const TJGdata& doc, Graphics& g, std::initializer_list<TGraph
 }
 
 template <typename Solid>
-void DrawSolidArc(const TJGdata& doc, Graphics& g, int32_t dcol, const Solid& e, int kind,
-                  double extra) {
+void DrawSolidArc(const TJGdata& doc, Graphics& g, int32_t dcol, const Solid& e,
+                  EntityTable table) {
   SolidPenAndBrush(g, dcol, e);
-  const double s = doc.ScaleOf(e.att.LGrp);
-  g.GraSolidArc(kind, e.cx / s, e.cy / s, e.cr / s, e.he, e.ka, e.sa, e.da, extra);
+  const DrawnSolidArc a = SolidArcOf(doc, e, table);
+  g.GraSolidArc(a.kind, a.cx, a.cy, a.r, a.flat, a.tilt, a.start, a.sweep, a.extra);
 }
 
 // --- lines, circles and arcs ---
 
 void LinePen(Graphics& g, int32_t dcol, const TEntAttr& att) {
-  const double width = att.Wid != 0 ? att.Wid * 0.01 : g.attr().GetAttrColwid(att.Col);
-  g.GraAttrPen(LayerIndex(att), att.Col, att.Ltp, width);
+  g.GraAttrPen(LayerIndex(att), att.Col, att.Ltp, PenWidth(g.attr(), att.Wid, att.Col));
   OverridePen(g, dcol);
   if (Monochrome(g.attr())) {
     g.canvas().pen().color = 0x000000;
@@ -110,8 +105,39 @@ void LinePen(Graphics& g, int32_t dcol, const TEntAttr& att) {
   }
 }
 
-double Radians(double degrees) {
-  return degrees / 180 * kPi;
+// The figure of a point or mark in its pen, polygons with their brushes.
+void DrawMarkFigure(Graphics& g, const MarkFigure& f, int wid, int32_t dcol, int col, int layer) {
+  g.GraAttrPen(layer, col, 1, PenWidth(g.attr(), wid, col));
+  OverridePen(g, dcol);
+  for (int i = 0; i < f.count; ++i) {
+    const MarkPart& part = f.parts[static_cast<size_t>(i)];
+    const TGraph_Point& a = part.p[0];
+    switch (part.kind) {
+      case MarkPartKind::Line:
+        g.GraLine(a.x, a.y, part.p[1].x, part.p[1].y);
+        break;
+      case MarkPartKind::Circle:
+        g.GraEllipse(a.x, a.y, part.r, 1, 0);
+        break;
+      case MarkPartKind::Arc:
+        g.GraArc(a.x, a.y, part.r, 1, part.tilt, part.start, part.sweep);
+        break;
+      case MarkPartKind::Polygon:
+        // Without a brush set-up the brush stays clear, as the pen set-up left it.
+        if (part.brush != MarkBrush::Clear) {
+          if (part.brush == MarkBrush::Background) {
+            g.GraAttrBrush(-1, -1, 1);
+          } else {
+            g.GraAttrBrush(layer, col, 1);
+          }
+          OverridePenAndBrush(g, dcol);
+        }
+        g.GraPts.assign(part.p.begin(), part.p.begin() + part.n);
+        g.GraPolygon();
+        g.GraPts.clear();
+        break;
+    }
+  }
 }
 
 }  // namespace
@@ -144,230 +170,73 @@ int LayerIndex(const TEntAttr& att) {
 
 void GLDrawSolid2(const TJGdata& doc, Graphics& g, int32_t dcol, const TEntSld2& e) {
   SolidPenAndBrush(g, dcol, e);
-  DrawSolidRing(doc, g, {{e.x1, e.y1}, {e.x2, e.y2}}, e.att, false);
+  DrawSolidRing(g, RingOf(doc, e), false);
 }
 
 void GLDrawSolid3(const TJGdata& doc, Graphics& g, int32_t dcol, const TEntSld3& e) {
   SolidPenAndBrush(g, dcol, e);
-  DrawSolidRing(doc, g, {{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}}, e.att, true);
+  DrawSolidRing(g, RingOf(doc, e), true);
 }
 
 void GLDrawSolid4(const TJGdata& doc, Graphics& g, int32_t dcol, const TEntSld4& e) {
   SolidPenAndBrush(g, dcol, e);
-  DrawSolidRing(doc, g, {{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}, {e.x4, e.y4}}, e.att, true);
+  DrawSolidRing(g, RingOf(doc, e), true);
 }
 
 void GLDrawSolidC(const TJGdata& doc, Graphics& g, int32_t dcol, const TEntSldC& e) {
-  DrawSolidArc(doc, g, dcol, e, kSolidArcFilled, e.fl);
+  DrawSolidArc(doc, g, dcol, e, kTableSldC);
 }
 
 void GLDrawSolidE(const TJGdata& doc, Graphics& g, int32_t dcol, const TEntSldC& e) {
-  DrawSolidArc(doc, g, dcol, e, kSolidArcOutline, e.fl);
+  DrawSolidArc(doc, g, dcol, e, kTableSldE);
 }
 
 void GLDrawSolidO(const TJGdata& doc, Graphics& g, int32_t dcol, const TEntSldD& e) {
-  DrawSolidArc(doc, g, dcol, e, kSolidArcRing, e.ri / doc.ScaleOf(e.att.LGrp));
+  DrawSolidArc(doc, g, dcol, e, kTableSldO);
 }
 
 void GLDrawSolidG(const TJGdata& doc, Graphics& g, int32_t dcol, const TEntSldD& e) {
-  DrawSolidArc(doc, g, dcol, e, kSolidArcRingParallel, e.ri / doc.ScaleOf(e.att.LGrp));
+  DrawSolidArc(doc, g, dcol, e, kTableSldG);
 }
 
 void GLDrawLine(const TJGdata& doc, Graphics& g, int32_t dcol, const TEntLine& e) {
   LinePen(g, dcol, e.att);
-  const double s = doc.ScaleOf(e.att.LGrp);
-  g.GraLine(e.x1 / s, e.y1 / s, e.x2 / s, e.y2 / s);
+  const DrawnSegment l = SegmentOf(doc, e);
+  g.GraLine(l.a.x, l.a.y, l.b.x, l.b.y);
 }
 
 void GLDrawCirc(const TJGdata& doc, Graphics& g, int32_t dcol, const TEntCircle& e) {
   LinePen(g, dcol, e.att);
-  const double s = doc.ScaleOf(e.att.LGrp);
-  g.GraEllipse(e.cx / s, e.cy / s, e.cr / s, 1, 0);
+  const DrawnCurve c = CurveOf(doc, e);
+  g.GraEllipse(c.cx, c.cy, c.r, c.flat, c.tilt);
 }
 
 void GLDrawArc(const TJGdata& doc, Graphics& g, int32_t dcol, const TEntArc& e) {
   LinePen(g, dcol, e.att);
-  const double s = doc.ScaleOf(e.att.LGrp);
-  const double start = NormalizeDeg(e.sa);
-  const double sweep = NormalizeDeg(e.ea - e.sa);
-  const double tilt = Radians(e.ka);
-  if (std::fabs(sweep) <= 1e-10) {
-    g.GraEllipse(e.cx / s, e.cy / s, e.cr / s, e.he, tilt);
+  const DrawnCurve c = CurveOf(doc, e);
+  if (c.full) {
+    g.GraEllipse(c.cx, c.cy, c.r, c.flat, c.tilt);
     return;
   }
-  g.GraArc(e.cx / s, e.cy / s, e.cr / s, e.he, tilt, Radians(start), Radians(sweep));
+  g.GraArc(c.cx, c.cy, c.r, c.flat, c.tilt, c.start, c.sweep);
 }
 
 // --- points and marks ---
 
 void GLDrawPnt(const TJGdata& doc, Graphics& g, int32_t dcol, const TEntPnt& e) {
-  const double s = doc.ScaleOf(e.att.LGrp);
-  GraMark(g, 0, e.att.Wid, dcol, e.att.Col, LayerIndex(e.att), 1, 0, e.px / s, e.py / s);
+  DrawMarkFigure(g, FigureOf(doc, g.attr(), g.view().ViewScale, e), e.att.Wid, dcol, e.att.Col,
+                 LayerIndex(e.att));
 }
 
 void GLDrawMark(const TJGdata& doc, Graphics& g, int32_t dcol, const TEntMark& e) {
-  const double s = doc.ScaleOf(e.att.LGrp);
-  GraMark(g, e.cod, e.att.Wid, dcol, e.att.Col, LayerIndex(e.att), e.bai, Radians(e.ang), e.px / s,
-          e.py / s);
-}
-
-double MarkPenWidth(const TgraAttribute& attr, int wid, int col) {
-  return wid != 0 ? wid * 0.01 : attr.GetAttrColwid(col);
-}
-
-MarkFigure MarkFigureOf(const TgraAttribute& attr, double view_scale, int code, int wid, int col,
-                        double size, double angle, double x, double y) {
-  const double w = MarkPenWidth(attr, wid, col);
-  const double u = size > 1e-10 ? size : 1.0;
-  // One pixel, the least a point may measure; nothing is visible at a scale without pixels.
-  const double one_pixel = view_scale > 0 ? 1 / view_scale : 0;
-
-  // The figure's local frame: scaled by u, turned by angle, moved to (x, y).
-  auto at = [&](double p, double q) -> TGraph_Point {
-    return {x + RotX(p * u, q * u, 0, 0, angle), y + RotY(p * u, q * u, 0, 0, angle)};
-  };
-  auto polar = [&](double radius, double degrees) {
-    return at(radius * std::cos(Radians(degrees)), radius * std::sin(Radians(degrees)));
-  };
-  MarkFigure f;
-  auto add = [&f]() -> MarkPart& { return f.parts[static_cast<size_t>(f.count++)]; };
-  auto line = [&](TGraph_Point a, TGraph_Point b) {
-    MarkPart& part = add();
-    part.kind = MarkPartKind::Line;
-    part.n = 2;
-    part.p[0] = a;
-    part.p[1] = b;
-  };
-  auto circle = [&](double r) {
-    MarkPart& part = add();
-    part.kind = MarkPartKind::Circle;
-    part.n = 1;
-    part.p[0] = {x, y};
-    part.r = r;
-  };
-  auto arc = [&](TGraph_Point centre, double r, double start) {
-    MarkPart& part = add();
-    part.kind = MarkPartKind::Arc;
-    part.n = 1;
-    part.p[0] = centre;
-    part.r = r;
-    part.tilt = angle;
-    part.start = start;
-    part.sweep = kPi / 2;
-  };
-  auto polygon = [&](std::initializer_list<std::pair<double, double>> local, MarkBrush brush) {
-    MarkPart& part = add();
-    part.kind = MarkPartKind::Polygon;
-    part.brush = brush;
-    for (const auto& [p, q] : local)
-      part.p[static_cast<size_t>(part.n++)] = at(p, q);
-  };
-  const auto arrowhead = {std::pair{0.0, 0.0}, std::pair{-7.5, 1.25}, std::pair{-7.5, -1.25}};
-  const auto square = {std::pair{-1.25, -1.25}, std::pair{1.25, -1.25}, std::pair{1.25, 1.25},
-                       std::pair{-1.25, 1.25}};
-
-  switch (code) {
-    case 0:
-      circle(std::max(w / 2 + attr.GetAttrColten(col), one_pixel));
-      return f;
-    case 1:
-      polygon(arrowhead, MarkBrush::Background);
-      return f;
-    case 2:
-      polygon(square, MarkBrush::Background);
-      return f;
-    case 5:
-      polygon(square, MarkBrush::Colour);
-      return f;
-    case 6:
-      polygon(arrowhead, MarkBrush::Colour);
-      return f;
-    case 8: {
-      const double r = 1.25 * std::sqrt(2.0);
-      arc(at(r, 0), r * u, kPi / 2);
-      arc(at(-r, 0), r * u, 3 * kPi / 2);
-      return f;
-    }
-    case 9:
-      line(at(0, 0), at(-7.5, 1.25));
-      line(at(0, 0), at(-7.5, -1.25));
-      return f;
-    case 10:
-      line(polar(2.5, 45), polar(2.5, 225));
-      return f;
-    case 11:
-      polygon(arrowhead, MarkBrush::Clear);  // an outline
-      return f;
-    case -1:
-      line(at(0, 1.25), at(0, -1.25));
-      line(polar(1.25, 30), polar(1.25, 210));
-      line(polar(1.25, 150), polar(1.25, 330));
-      return f;
-    case -3:
-      circle(std::max(attr.GetAttrColwid(col) * u, one_pixel));
-      return f;
-    case -4:
-      line(at(0, 1.25), at(0, -1.25));
-      line(at(-1.25, 0), at(1.25, 0));
-      return f;
-    case -5:
-      line(at(-1.25, -1.25), at(1.25, -1.25));
-      line(at(1.25, -1.25), at(1.25, 1.25));
-      line(at(1.25, 1.25), at(-1.25, 1.25));
-      line(at(-1.25, 1.25), at(-1.25, -1.25));
-      return f;
-    case -6: {
-      const double r = 5.0 / 3.0;
-      line(polar(r, 90), polar(r, 210));
-      line(polar(r, 210), polar(r, 330));
-      line(polar(r, 330), polar(r, 90));
-      return f;
-    }
-    case -7:
-      line(polar(1.25, 45), polar(1.25, 225));
-      line(polar(1.25, 135), polar(1.25, 315));
-      return f;
-  }
-  // Codes 3, 4, 7, -2 and every unknown code.
-  circle(1.25 * u);
-  return f;
+  DrawMarkFigure(g, FigureOf(doc, g.attr(), g.view().ViewScale, e), e.att.Wid, dcol, e.att.Col,
+                 LayerIndex(e.att));
 }
 
 void GraMark(Graphics& g, int code, int wid, int32_t dcol, int col, int layer, double size,
              double angle, double x, double y) {
-  g.GraAttrPen(layer, col, 1, MarkPenWidth(g.attr(), wid, col));
-  OverridePen(g, dcol);
-  const MarkFigure f =
-      MarkFigureOf(g.attr(), g.view().ViewScale, code, wid, col, size, angle, x, y);
-  for (int i = 0; i < f.count; ++i) {
-    const MarkPart& part = f.parts[static_cast<size_t>(i)];
-    const TGraph_Point& a = part.p[0];
-    switch (part.kind) {
-      case MarkPartKind::Line:
-        g.GraLine(a.x, a.y, part.p[1].x, part.p[1].y);
-        break;
-      case MarkPartKind::Circle:
-        g.GraEllipse(a.x, a.y, part.r, 1, 0);
-        break;
-      case MarkPartKind::Arc:
-        g.GraArc(a.x, a.y, part.r, 1, part.tilt, part.start, part.sweep);
-        break;
-      case MarkPartKind::Polygon:
-        // Without a brush set-up the brush stays clear, as the pen set-up left it.
-        if (part.brush != MarkBrush::Clear) {
-          if (part.brush == MarkBrush::Background) {
-            g.GraAttrBrush(-1, -1, 1);
-          } else {
-            g.GraAttrBrush(layer, col, 1);
-          }
-          OverridePenAndBrush(g, dcol);
-        }
-        g.GraPts.assign(part.p.begin(), part.p.begin() + part.n);
-        g.GraPolygon();
-        g.GraPts.clear();
-        break;
-    }
-  }
+  DrawMarkFigure(g, MarkFigureOf(g.attr(), g.view().ViewScale, code, wid, col, size, angle, x, y),
+                 wid, dcol, col, layer);
 }
 
 // --- texts and dimensions ---

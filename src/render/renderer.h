@@ -6,6 +6,7 @@
 
 #include "common/view_state.h"
 #include "document/model.h"
+#include "render/entity_geometry.h"
 #include "render/entity_index.h"
 #include "render/graphics.h"
 #include "text/text.h"
@@ -52,27 +53,6 @@ void GLDrawMark(const TJGdata& doc, Graphics& g, int32_t dcol, const TEntMark& e
 void GLDrawText(const TJGdata& doc, Graphics& g, int32_t dcol, const TEntText& e);
 // The dimension's line and text; hojof leaves out auxiliary parts (colour or line type 9).
 void GLDrawDim(const TJGdata& doc, Graphics& g, bool hojof, int32_t dcol, const TEntDim& e);
-
-// One part of a point or mark figure, in drawing coordinates.
-enum class MarkPartKind { Line, Circle, Arc, Polygon };
-enum class MarkBrush { Clear, Background, Colour };  // what a polygon is filled with
-struct MarkPart {
-  MarkPartKind kind = MarkPartKind::Line;
-  MarkBrush brush = MarkBrush::Clear;
-  int n = 0;                        // points used: a line's two ends, a polygon's 3 or 4 corners,
-  std::array<TGraph_Point, 4> p{};  // the centre of a circle or arc
-  double r = 0;                     // circles and arcs (flatness 1)
-  double tilt = 0, start = 0, sweep = 0;  // arcs, radians
-};
-struct MarkFigure {
-  std::array<MarkPart, 4> parts;
-  int count = 0;
-};
-
-// The figure GraMark draws, part by part in drawing order; view_scale (pixels per drawing
-// unit) sets the one-pixel least radius of points.
-MarkFigure MarkFigureOf(const TgraAttribute& attr, double view_scale, int code, int wid, int col,
-                        double size, double angle, double x, double y);
 
 // The point and mark figures (code 0 a point, the others the mark codes) at (x, y) in drawing
 // coordinates: wid in hundredths of a millimetre (0 = the colour's width), dcol the override
