@@ -75,17 +75,14 @@ DrawnSolidArc SolidArcOf(const TJGdata& doc, const TEntSldD& e, EntityTable tabl
                   e.ri / doc.ScaleOf(e.att.LGrp));
 }
 
-MarkFigure FigureOf(const TJGdata& doc, const TgraAttribute& attr, double view_scale,
-                    const TEntPnt& e) {
+MarkPlacement PlacementOf(const TJGdata& doc, const TEntPnt& e) {
   const double s = doc.ScaleOf(e.att.LGrp);
-  return MarkFigureOf(attr, view_scale, 0, e.att.Wid, e.att.Col, 1, 0, e.px / s, e.py / s);
+  return {0, 1, 0, e.px / s, e.py / s};
 }
 
-MarkFigure FigureOf(const TJGdata& doc, const TgraAttribute& attr, double view_scale,
-                    const TEntMark& e) {
+MarkPlacement PlacementOf(const TJGdata& doc, const TEntMark& e) {
   const double s = doc.ScaleOf(e.att.LGrp);
-  return MarkFigureOf(attr, view_scale, e.cod, e.att.Wid, e.att.Col, e.bai, Radians(e.ang),
-                      e.px / s, e.py / s);
+  return {e.cod, e.bai, Radians(e.ang), e.px / s, e.py / s};
 }
 
 MarkFigure MarkFigureOf(const TgraAttribute& attr, double view_scale, int code, int wid, int col,

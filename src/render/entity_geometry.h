@@ -138,9 +138,22 @@ struct MarkFigure {
 // 0 leaves it out.
 MarkFigure MarkFigureOf(const TgraAttribute& attr, double view_scale, int code, int wid, int col,
                         double size, double angle, double x, double y);
+// Where a point or mark is drawn and as which figure: a point is figure 0 of size 1 at angle 0.
+struct MarkPlacement {
+  int code = 0;
+  double size = 1, angle = 0, x = 0, y = 0;
+};
+MarkPlacement PlacementOf(const TJGdata& doc, const TEntPnt& e);
+MarkPlacement PlacementOf(const TJGdata& doc, const TEntMark& e);
+// The figure of a point or mark entity.
+template <typename Mark>
+requires requires(const TJGdata& doc, const Mark& e) {
+  PlacementOf(doc, e);
+}
 MarkFigure FigureOf(const TJGdata& doc, const TgraAttribute& attr, double view_scale,
-                    const TEntPnt& e);
-MarkFigure FigureOf(const TJGdata& doc, const TgraAttribute& attr, double view_scale,
-                    const TEntMark& e);
+                    const Mark& e) {
+  const MarkPlacement p = PlacementOf(doc, e);
+  return MarkFigureOf(attr, view_scale, p.code, e.att.Wid, e.att.Col, p.size, p.angle, p.x, p.y);
+}
 
 }  // namespace vardo

@@ -105,41 +105,6 @@ void LinePen(Graphics& g, int32_t dcol, const TEntAttr& att) {
   }
 }
 
-// The figure of a point or mark in its pen, polygons with their brushes.
-void DrawMarkFigure(Graphics& g, const MarkFigure& f, int wid, int32_t dcol, int col, int layer) {
-  g.GraAttrPen(layer, col, 1, PenWidth(g.attr(), wid, col));
-  OverridePen(g, dcol);
-  for (int i = 0; i < f.count; ++i) {
-    const MarkPart& part = f.parts[static_cast<size_t>(i)];
-    const TGraph_Point& a = part.p[0];
-    switch (part.kind) {
-      case MarkPartKind::Line:
-        g.GraLine(a.x, a.y, part.p[1].x, part.p[1].y);
-        break;
-      case MarkPartKind::Circle:
-        g.GraEllipse(a.x, a.y, part.r, 1, 0);
-        break;
-      case MarkPartKind::Arc:
-        g.GraArc(a.x, a.y, part.r, 1, part.tilt, part.start, part.sweep);
-        break;
-      case MarkPartKind::Polygon:
-        // Without a brush set-up the brush stays clear, as the pen set-up left it.
-        if (part.brush != MarkBrush::Clear) {
-          if (part.brush == MarkBrush::Background) {
-            g.GraAttrBrush(-1, -1, 1);
-          } else {
-            g.GraAttrBrush(layer, col, 1);
-          }
-          OverridePenAndBrush(g, dcol);
-        }
-        g.GraPts.assign(part.p.begin(), part.p.begin() + part.n);
-        g.GraPolygon();
-        g.GraPts.clear();
-        break;
-    }
-  }
-}
-
 }  // namespace
 
 uint32_t SolidColour(const TgraAttribute& attr, const TEntAttr& att, int32_t Color) {
@@ -224,19 +189,50 @@ void GLDrawArc(const TJGdata& doc, Graphics& g, int32_t dcol, const TEntArc& e) 
 // --- points and marks ---
 
 void GLDrawPnt(const TJGdata& doc, Graphics& g, int32_t dcol, const TEntPnt& e) {
-  DrawMarkFigure(g, FigureOf(doc, g.attr(), g.view().ViewScale, e), e.att.Wid, dcol, e.att.Col,
-                 LayerIndex(e.att));
+  const MarkPlacement p = PlacementOf(doc, e);
+  GraMark(g, p.code, e.att.Wid, dcol, e.att.Col, LayerIndex(e.att), p.size, p.angle, p.x, p.y);
 }
 
 void GLDrawMark(const TJGdata& doc, Graphics& g, int32_t dcol, const TEntMark& e) {
-  DrawMarkFigure(g, FigureOf(doc, g.attr(), g.view().ViewScale, e), e.att.Wid, dcol, e.att.Col,
-                 LayerIndex(e.att));
+  const MarkPlacement p = PlacementOf(doc, e);
+  GraMark(g, p.code, e.att.Wid, dcol, e.att.Col, LayerIndex(e.att), p.size, p.angle, p.x, p.y);
 }
 
 void GraMark(Graphics& g, int code, int wid, int32_t dcol, int col, int layer, double size,
              double angle, double x, double y) {
-  DrawMarkFigure(g, MarkFigureOf(g.attr(), g.view().ViewScale, code, wid, col, size, angle, x, y),
-                 wid, dcol, col, layer);
+  g.GraAttrPen(layer, col, 1, PenWidth(g.attr(), wid, col));
+  OverridePen(g, dcol);
+  const MarkFigure f =
+      MarkFigureOf(g.attr(), g.view().ViewScale, code, wid, col, size, angle, x, y);
+  for (int i = 0; i < f.count; ++i) {
+    const MarkPart& part = f.parts[static_cast<size_t>(i)];
+    const TGraph_Point& a = part.p[0];
+    switch (part.kind) {
+      case MarkPartKind::Line:
+        g.GraLine(a.x, a.y, part.p[1].x, part.p[1].y);
+        break;
+      case MarkPartKind::Circle:
+        g.GraEllipse(a.x, a.y, part.r, 1, 0);
+        break;
+      case MarkPartKind::Arc:
+        g.GraArc(a.x, a.y, part.r, 1, part.tilt, part.start, part.sweep);
+        break;
+      case MarkPartKind::Polygon:
+        // Without a brush set-up the brush stays clear, as the pen set-up left it.
+        if (part.brush != MarkBrush::Clear) {
+          if (part.brush == MarkBrush::Background) {
+            g.GraAttrBrush(-1, -1, 1);
+          } else {
+            g.GraAttrBrush(layer, col, 1);
+          }
+          OverridePenAndBrush(g, dcol);
+        }
+        g.GraPts.assign(part.p.begin(), part.p.begin() + part.n);
+        g.GraPolygon();
+        g.GraPts.clear();
+        break;
+    }
+  }
 }
 
 // --- texts and dimensions ---

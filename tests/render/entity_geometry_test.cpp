@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "draw_one.h"
 #include "render/entity_index.h"
 #include "render/entity_outline.h"
 #include "render/image.h"
@@ -23,43 +24,6 @@ namespace vardo {
 namespace {
 
 constexpr uint32_t kBackground = 0x00ABCDEF;
-
-// Draws entity i of a table as the renderer's pass for that table draws it; a dimension
-// without its text when texts is false.
-void DrawOne(const TJGdata& doc, Graphics& g, EntityTable table, size_t i, bool texts = true) {
-  VisitTable(doc, table, [&](const auto& entities) {
-    using Entity = std::decay_t<decltype(entities[0])>;
-    const Entity& e = entities[i];
-    if constexpr (std::is_same_v<Entity, TEntText>) {
-      GLDrawImage(doc, g, -1, e);
-      GLDrawText(doc, g, -1, e);
-    } else if constexpr (std::is_same_v<Entity, TEntSld2>) {
-      GLDrawSolid2(doc, g, -1, e);
-    } else if constexpr (std::is_same_v<Entity, TEntSld3>) {
-      GLDrawSolid3(doc, g, -1, e);
-    } else if constexpr (std::is_same_v<Entity, TEntSld4>) {
-      GLDrawSolid4(doc, g, -1, e);
-    } else if constexpr (std::is_same_v<Entity, TEntSldC>) {
-      (table == kTableSldE ? GLDrawSolidE : GLDrawSolidC)(doc, g, -1, e);
-    } else if constexpr (std::is_same_v<Entity, TEntSldD>) {
-      (table == kTableSldG ? GLDrawSolidG : GLDrawSolidO)(doc, g, -1, e);
-    } else if constexpr (std::is_same_v<Entity, TEntLine>) {
-      GLDrawLine(doc, g, -1, e);
-    } else if constexpr (std::is_same_v<Entity, TEntCircle>) {
-      GLDrawCirc(doc, g, -1, e);
-    } else if constexpr (std::is_same_v<Entity, TEntArc>) {
-      GLDrawArc(doc, g, -1, e);
-    } else if constexpr (std::is_same_v<Entity, TEntPnt>) {
-      GLDrawPnt(doc, g, -1, e);
-    } else if constexpr (std::is_same_v<Entity, TEntMark>) {
-      GLDrawMark(doc, g, -1, e);
-    } else if (texts) {
-      GLDrawDim(doc, g, LeavesOutAuxiliary(g.attr()), -1, e);
-    } else if (DimLineShown(LeavesOutAuxiliary(g.attr()), e.lin)) {
-      GLDrawLine(doc, g, -1, e.lin);
-    }
-  });
-}
 
 struct ViewCase {
   int width, height;
@@ -229,7 +193,7 @@ TEST(EntityGeometry, EveryPixelSetLiesInTheEntitysBox) {
           scene.surface.Fill(kBackground);
           // XOR shows every pixel an entity touches, even one it sets back to the background.
           scene.canvas.pen().mode = i % 2 == 0 ? PenMode::Copy : PenMode::Xor;
-          DrawOne(doc, g, table, i);
+          test::DrawOne(doc, g, table, i);
           for (int y = 0; y < v.height; ++y) {
             for (int x = 0; x < v.width; ++x) {
               if (scene.At(x, y) == kBackground) continue;
@@ -277,7 +241,7 @@ TEST(EntityGeometry, TheEdgeOfWhatIsDrawnBlackLiesOnTheOutline) {
           if (!walked) continue;
           ++shapes_checked;
           scene.surface.Fill(Surface::kWhite);
-          DrawOne(doc, g, table, i, false);
+          test::DrawOne(doc, g, table, i, false);
           const std::vector<std::vector<PixelPoint>> filled =
               FilledRings(doc, scene.attr, scene.view, table, i);
           const auto black = [&](int x, int y) { return scene.At(x, y) == 0x000000; };

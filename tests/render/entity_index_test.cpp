@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "draw_one.h"
 #include "render/image.h"
 #include "render/renderer.h"
 #include "support/random_drawing.h"
@@ -16,50 +17,6 @@ namespace vardo {
 namespace {
 
 constexpr uint32_t kBackground = 0x00ABCDEF;
-
-void DrawOne(const TJGdata& doc, Graphics& g, int table, size_t i) {
-  switch (table) {
-    case kTableText:
-      GLDrawImage(doc, g, -1, doc.EntText[i]);
-      GLDrawText(doc, g, -1, doc.EntText[i]);
-      return;
-    case kTableSld2:
-      return GLDrawSolid2(doc, g, -1, doc.EntSld2[i]);
-    case kTableSld3:
-      return GLDrawSolid3(doc, g, -1, doc.EntSld3[i]);
-    case kTableSld4:
-      return GLDrawSolid4(doc, g, -1, doc.EntSld4[i]);
-    case kTableSldC:
-      return GLDrawSolidC(doc, g, -1, doc.EntSldC[i]);
-    case kTableSldE:
-      return GLDrawSolidE(doc, g, -1, doc.EntSldE[i]);
-    case kTableSldO:
-      return GLDrawSolidO(doc, g, -1, doc.EntSldO[i]);
-    case kTableSldG:
-      return GLDrawSolidG(doc, g, -1, doc.EntSldG[i]);
-    case kTableLine:
-      return GLDrawLine(doc, g, -1, doc.EntLine[i]);
-    case kTableCirc:
-      return GLDrawCirc(doc, g, -1, doc.EntCirc[i]);
-    case kTableArc:
-      return GLDrawArc(doc, g, -1, doc.EntArc[i]);
-    case kTablePnt:
-      return GLDrawPnt(doc, g, -1, doc.EntPnt[i]);
-    case kTableMark:
-      return GLDrawMark(doc, g, -1, doc.EntMark[i]);
-    case kTableDim:
-      return GLDrawDim(doc, g, false, -1, doc.EntDim[i]);
-  }
-}
-
-size_t Size(const TJGdata& doc, int table) {
-  const size_t sizes[kEntityTables] = {doc.EntText.size(), doc.EntSld2.size(), doc.EntSld3.size(),
-                                       doc.EntSld4.size(), doc.EntSldC.size(), doc.EntSldE.size(),
-                                       doc.EntSldO.size(), doc.EntSldG.size(), doc.EntLine.size(),
-                                       doc.EntCirc.size(), doc.EntArc.size(),  doc.EntPnt.size(),
-                                       doc.EntMark.size(), doc.EntDim.size()};
-  return sizes[table];
-}
 
 // The view: scale pixels per unit, its lower-left corner at (xmin, ymin).
 struct ViewCase {
@@ -93,11 +50,11 @@ TEST(EntityIndex, EveryEntityThatSetsAPixelOfABandIsFoundForIt) {
         index.Query(rect, found[b]);
       }
       for (int t = 0; t < kEntityTables; ++t) {
-        for (size_t i = 0; i < Size(doc, t); ++i) {
+        for (size_t i = 0; i < TableSize(doc, static_cast<EntityTable>(t)); ++i) {
           scene.surface.Fill(kBackground);
           // The pen mode stays as the caller left it; XOR shows every pixel an entity touches.
           scene.canvas.pen().mode = i % 2 == 0 ? PenMode::Copy : PenMode::Xor;
-          DrawOne(doc, g, t, i);
+          test::DrawOne(doc, g, static_cast<EntityTable>(t), i);
           for (int b = 0; b < 4; ++b) {
             bool drawn = false;
             for (int y = bands[b][0]; y < bands[b][1] && !drawn; ++y) {
