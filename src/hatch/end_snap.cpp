@@ -731,10 +731,14 @@ void EndSnap::MovePieces(HatchLinePieces& lines, double cos_a, double sin_a) con
   // next run as they finish one; each run's pieces are kept apart and joined in order after.
   std::vector<HatchLinePieces> done(runs);
   const int threads = MachineThreads();
-  std::vector<LineWork> scratch(static_cast<size_t>(threads));
+  // Each thread's scratch on cache lines of its own: the vectors' ends change at every piece.
+  struct alignas(64) Scratch {
+    LineWork work;
+  };
+  std::vector<Scratch> scratch(static_cast<size_t>(threads));
   ParallelFor(runs, threads, [&](size_t run, int worker, const StopPoll&) {
     for (size_t k = run * kLinesARun; k < std::min(count, (run + 1) * kLinesARun); ++k)
-      CorrectLine(lines, k, direction, scratch[static_cast<size_t>(worker)], done[run]);
+      CorrectLine(lines, k, direction, scratch[static_cast<size_t>(worker)].work, done[run]);
   });
 
   lines.Clear();
