@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
-#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -18,8 +17,6 @@
 namespace vardo {
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 void OverridePen(Graphics& g, int32_t dcol) {
   if (dcol >= 0) g.canvas().pen().color = ScreenColour(dcol);
