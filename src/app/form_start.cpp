@@ -119,8 +119,9 @@ void TForm1::FormClose() {
 void TForm1::ComboBox1Change() {
   if (!drawing_) return;
   col = window_.GetItemIndex(Control::ComboBox1);
-  drawing_.Change().A_Col(col, 1);
-  drawing_.Change().A_PCol(col, 1);
+  TJGdata& doc = drawing_.Change();
+  doc.A_Col(col, 1);
+  doc.A_PCol(col, 1);
 }
 
 void TForm1::ComboBox2Change() {

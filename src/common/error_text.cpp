@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/file_io.h"
+#include "common/strings.h"
 #include "common/system_calls.h"
 
 namespace vardo {
@@ -39,15 +40,6 @@ constexpr ErrnoText kErrnoTexts[] = {
     {ENFILE, u"開いているファイルが多すぎます。"},
     {ENOMEM, u"メモリが不足しています。"},
 };
-
-// The text ends at its first line end or the trailing blanks before it.
-std::u16string OneLine(std::u16string text) {
-  const size_t end = text.find_first_of(u"\r\n");
-  if (end != std::u16string::npos) text.resize(end);
-  while (!text.empty() && (text.back() == u' ' || text.back() == u'\t'))
-    text.pop_back();
-  return text;
-}
 
 std::u16string ErrnoTextOf(int code) {
   for (const ErrnoText& e : kErrnoTexts) {

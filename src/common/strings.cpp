@@ -54,4 +54,12 @@ std::u16string DelBlanks(std::u16string_view s) {
   return out;
 }
 
+std::u16string OneLine(std::u16string text) {
+  const size_t end = text.find_first_of(u"\r\n");
+  if (end != std::u16string::npos) text.resize(end);
+  while (!text.empty() && (text.back() == u' ' || text.back() == u'\t'))
+    text.pop_back();
+  return text;
+}
+
 }  // namespace vardo

@@ -17,5 +17,7 @@ std::u16string CopyFrom(std::u16string_view s, int i);
 std::u16string CopyZ(std::u16string_view s, int i, int n);
 // s without U+0020, U+3000 and every unit below U+0020.
 std::u16string DelBlanks(std::u16string_view s);
+// The text up to its first line end, without the spaces and tabs before it.
+std::u16string OneLine(std::u16string text);
 
 }  // namespace vardo

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "common/strings.h"
 #include "common/system_calls.h"
 
 namespace vardo::system_calls {
@@ -21,11 +22,7 @@ std::u16string SystemMessage(DWORD code, DWORD language) {
       nullptr, code, language, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
   std::u16string text(buffer, buffer + n);
   LocalFree(buffer);
-  const size_t end = text.find_first_of(u"\r\n");
-  if (end != std::u16string::npos) text.resize(end);
-  while (!text.empty() && (text.back() == u' ' || text.back() == u'\t'))
-    text.pop_back();
-  return text;
+  return OneLine(text);
 }
 
 }  // namespace

@@ -179,6 +179,7 @@ void OutlineGrid::Rebuild(const TJGdata& doc, const EntityIndex& index, const Tg
   extra_.Clear();
   extra_from_ = {};
   cell_ = kOutlineCellPixels / view.ViewScale;
+  per_cell_ = 1 / cell_;
   if (!(cell_ > 0) || !std::isfinite(cell_) || view.ViewWidth <= 0 || view.ViewHeight <= 0 ||
       !std::isfinite(view.ViewXmin) || !std::isfinite(view.ViewYmax)) {
     columns_ = rows_ = 0;

@@ -132,8 +132,8 @@ class OutlineGrid {
   // Files what met_ holds by cell, each cell's shapes in the order they came.
   void FileMet(CellShapes& cells);
   // Positions on the grid, in cells: columns rightwards, rows downwards.
-  double ColumnOf(double x) const { return (x - view_.ViewXmin) * (1 / cell_); }
-  double RowOf(double y) const { return (view_.ViewYmax - y) * (1 / cell_); }
+  double ColumnOf(double x) const { return (x - view_.ViewXmin) * per_cell_; }
+  double RowOf(double y) const { return (view_.ViewYmax - y) * per_cell_; }
   // Whether the caller of Refresh asked to give up, looked at once every 256 steps k; the work
   // cut short is then forgotten.
   bool Stopping(size_t k) { return k % 256 == 0 && StopAsked(); }
@@ -155,7 +155,7 @@ class OutlineGrid {
   std::array<size_t, kEntityTables> base_sizes_{};  // the tables as the last Rebuild saw them
   std::array<size_t, kEntityTables> sizes_{};       // and as the last Refresh did
 
-  double cell_ = 0;
+  double cell_ = 0, per_cell_ = 0;  // a cell's side and its inverse
   int columns_ = 0, rows_ = 0;
   std::vector<TGraph_Point> ends_;  // every shape once: segments, two ends each
   std::vector<Curve> curves_;       // and curves

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstddef>
-#include <utility>
 
 #include "attributes/graphics_attributes.h"
 #include "document/model.h"
@@ -145,11 +144,26 @@ struct MarkPlacement {
 };
 MarkPlacement PlacementOf(const TJGdata& doc, const TEntPnt& e);
 MarkPlacement PlacementOf(const TJGdata& doc, const TEntMark& e);
-// The figure of a point or mark entity.
-template <typename Mark>
-requires requires(const TJGdata& doc, const Mark& e) {
+// The entity kinds by the description they draw from, for code that treats each alike.
+template <typename E>
+concept CurveEntity = requires(const TJGdata& doc, const E& e) {
+  CurveOf(doc, e);
+};
+template <typename E>
+concept RingEntity = requires(const TJGdata& doc, const E& e) {
+  RingOf(doc, e);
+};
+template <typename E>
+concept SolidArcEntity = requires(const TJGdata& doc, const E& e) {
+  SolidArcOf(doc, e, kTableSldC);
+};
+template <typename E>
+concept MarkEntity = requires(const TJGdata& doc, const E& e) {
   PlacementOf(doc, e);
-}
+};
+
+// The figure of a point or mark entity.
+template <MarkEntity Mark>
 MarkFigure FigureOf(const TJGdata& doc, const TgraAttribute& attr, double view_scale,
                     const Mark& e) {
   const MarkPlacement p = PlacementOf(doc, e);

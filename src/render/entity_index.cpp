@@ -158,17 +158,11 @@ void AddEntity(Extent& box, const TJGdata& doc, const TgraAttribute&, EntityTabl
                const TEntText& e) {
   AddText(box, doc, e);
 }
-template <typename Solid>
-requires requires(const TJGdata& doc, const Solid& e) {
-  RingOf(doc, e);
-}
+template <RingEntity Solid>
 void AddEntity(Extent& box, const TJGdata& doc, const TgraAttribute&, EntityTable, const Solid& e) {
   Add(box, RingOf(doc, e));
 }
-template <typename Solid>
-requires requires(const TJGdata& doc, const Solid& e) {
-  SolidArcOf(doc, e, kTableSldC);
-}
+template <SolidArcEntity Solid>
 void AddEntity(Extent& box, const TJGdata& doc, const TgraAttribute&, EntityTable table,
                const Solid& e) {
   Add(box, SolidArcOf(doc, e, table));
@@ -177,18 +171,12 @@ void AddEntity(Extent& box, const TJGdata& doc, const TgraAttribute&, EntityTabl
                const TEntLine& e) {
   Add(box, SegmentOf(doc, e));
 }
-template <typename Curve>
-requires requires(const TJGdata& doc, const Curve& e) {
-  CurveOf(doc, e);
-}
+template <CurveEntity Curve>
 void AddEntity(Extent& box, const TJGdata& doc, const TgraAttribute&, EntityTable, const Curve& e) {
   Add(box, CurveOf(doc, e));
 }
 // Without the one-pixel least size of points, which the query's margin covers.
-template <typename Mark>
-requires requires(const TJGdata& doc, const TgraAttribute& attr, const Mark& e) {
-  FigureOf(doc, attr, 0.0, e);
-}
+template <MarkEntity Mark>
 void AddEntity(Extent& box, const TJGdata& doc, const TgraAttribute& attr, EntityTable,
                const Mark& e) {
   Add(box, FigureOf(doc, attr, 0, e));

@@ -180,25 +180,20 @@ struct BlackOutline {
     const DrawnSegment l = SegmentOf(doc, e);
     o.Segment(l.a, l.b);
   }
-  template <typename Curve>
-  requires requires(const TJGdata& d, const Curve& e) { CurveOf(d, e); }
+  template <CurveEntity Curve>
   void operator()(const Curve& e) const {
     if (!LineDrawnBlack(attr, e.att)) return;
     const DrawnCurve c = CurveOf(doc, e);
     o.Ellipse(c.cx, c.cy, c.r, c.r * c.flat, c.tilt, c.start, c.sweep, c.full);
   }
-  template <typename Mark>
-  requires requires(const TJGdata& d, const TgraAttribute& a, const Mark& e) {
-    FigureOf(d, a, 0.0, e);
-  }
+  template <MarkEntity Mark>
   void operator()(const Mark& e) const {
     if (MarkDrawnBlack(attr, e.att)) o.Mark(FigureOf(doc, attr, view_scale, e));
   }
   void operator()(const TEntDim& e) const {
     if (DimLineShown(LeavesOutAuxiliary(attr), e.lin)) (*this)(e.lin);
   }
-  template <typename Solid>
-  requires requires(const TJGdata& d, const Solid& e) { RingOf(d, e); }
+  template <RingEntity Solid>
   void operator()(const Solid& e) const {
     if (!SolidBlack(attr, e)) return;
     const DrawnRing ring = RingOf(doc, e);
@@ -208,8 +203,7 @@ struct BlackOutline {
       o.Ring(ring.p.data(), ring.n);
     }
   }
-  template <typename Solid>
-  requires requires(const TJGdata& d, const Solid& e) { SolidArcOf(d, e, kTableSldC); }
+  template <SolidArcEntity Solid>
   void operator()(const Solid& e) const {
     if (!SolidBlack(attr, e)) return;
     const DrawnSolidArc a = SolidArcOf(doc, e, table);
