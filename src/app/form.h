@@ -14,6 +14,7 @@
 #include "font/glyph.h"
 #include "hatch/end_snap.h"
 #include "hatch/hatch.h"
+#include "hatch/marking.h"
 #include "platform/platform.h"
 #include "raster/surface.h"
 #include "render/entity_index.h"
@@ -33,6 +34,7 @@ struct FormTimings {
   double index = 0;    // building the entity index
   double extents = 0;  // the last extents computation
   double redraw = 0;   // the last redraw, back buffer included
+  double marking = 0;  // the last marking raster drawn
 };
 
 // The entity a click found: its kind and index (etp, eno) and the point picked on it.
@@ -86,7 +88,10 @@ class TForm1 {
   // drawing point (x, y), if there is one (GetElement2).
   std::optional<PickedElement> PickElement(double x, double y) const;
   void FillRegion(int X, int Y);
+  // Removes every mark and all hatch added so far (Delete and Esc).
   void ClearHatch();
+  // Removes the last mark (Backspace).
+  void RemoveLastMark();
 
   // --- fields ---
   std::u16string DatFile;
@@ -103,6 +108,7 @@ class TForm1 {
   bool DrawRB1 = false;
   int DrawRBx1 = 0, DrawRBy1 = 0, DrawRBx2 = 0, DrawRBy2 = 0;
   std::optional<Surface> RepBmp;  // back buffer; empty optional = none
+  ViewState RepView;              // the view the back buffer shows
   Surface WrkBmp;                 // screen copy of a pan gesture
   bool WrkBmpFlag = false;
   int col{}, ltp{}, wid{};
@@ -129,6 +135,8 @@ class TForm1 {
   // end correction keeps only the parts of pieces that lie on them.
   MarkedPixels Marked;
   FormTimings Timings;  // set by FormShow, ZoomAll and Redraw; read by the tools
+  // The marks: the clicks kept in drawing coordinates and the raster they are filled on.
+  const Marking& Marks() const { return marking_; }
 
   // Owned by the form, handed to whoever draws or converts coordinates.
   TgraAttribute GraAttr;
@@ -160,12 +168,28 @@ class TForm1 {
   void ShowStatusNow(std::u16string_view text);
   void AbortRun();
   void RefuseRun(HatchPassOutcome outcome);
-  // One family of hatch lines with the spacing and angle of the main or the cross controls.
-  HatchPassOutcome HatchFamily(bool cross, const HatchServices& services, const EndSnap* snap);
+  // One family of hatch lines with the spacing and angle of the main or the cross controls,
+  // laid in the run's frame.
+  HatchPassOutcome HatchFamily(bool cross, const MarkingFrame& run, const HatchServices& services,
+                               const EndSnap* snap);
   StopPoll EscPoll();
   bool Ready() const { return drawing_ && FirstDrawFlag; }
+  // The display as the marking raster draws it: in monochrome.
+  TgraAttribute MonoAttr() const;
+  // The marking raster for the current view, drawn if it is not; false when it cannot be had.
+  bool MarkingRaster();
+  // The marks filled again on a raster drawn afresh and shown on the screen; the status line
+  // says so when one of them is no longer a closed region.
+  void ShowMarksAgain();
+  // The screen as the last redraw left it, without marks.
+  void RestoreScreen();
+  // Beep and the status line's reason for a fill that marked nothing.
+  void RefuseMark(unsigned edges);
+  // HatX and HatY where the view puts the pass-through point.
+  void FollowThrough();
 
   FormWindow& window_;
+  Marking marking_;
   // With the outlines the end correction moves hatch ends onto, kept from run to run while the
   // drawing, the display and the view stay as they were, and made ready on a thread of their
   // own from a region's click on.

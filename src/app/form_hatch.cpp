@@ -6,6 +6,7 @@
 
 #include "app/form.h"
 #include "common/numbers.h"
+#include "common/stopwatch.h"
 #include "hatch/hatch.h"
 #include "raster/canvas.h"
 
@@ -31,21 +32,73 @@ void TForm1::CheckBox3Click() {
   hat_sn = window_.GetChecked(Control::CheckBox3) ? 1 : 0;
 }
 
+TgraAttribute TForm1::MonoAttr() const {
+  TgraAttribute mono = GraAttr;
+  mono.SetPrintMode(true, 0, 0, 0);
+  return mono;
+}
+
+bool TForm1::MarkingRaster() {
+  if (marking_.Drawn()) return true;
+  if (!drawing_) return false;
+  const TgraAttribute mono = MonoAttr();
+  // The back buffer is the window's picture when the screen shows it in monochrome.
+  const bool shown = RepBmp && mono == GraAttr && SameWindow(RepView, View);
+  const MarkingPicture picture{&drawing_.Doc(), mono == GraAttr ? &drawing_.Index() : nullptr,
+                               &mono, TextServices{Glyphs.get(), &TextCodes, LocalNow()},
+                               shown ? &*RepBmp : nullptr};
+  const Stopwatch drawing;
+  const bool drawn = marking_.Draw(picture, View);
+  Timings.marking = drawing.Millis();
+  return drawn;
+}
+
+void TForm1::FollowThrough() {
+  if (!marking_.HasThrough()) return;
+  HatX = DrawToPixelX(View, marking_.Through().x);
+  HatY = DrawToPixelY(View, marking_.Through().y);
+}
+
+void TForm1::ShowMarksAgain() {
+  FollowThrough();
+  if (marking_.Seeds().empty() || !MarkingRaster()) return;
+  const RasterFill refused = marking_.Refill();
+  marking_.Paint(window_.PaintBox());
+  if (refused.edges != 0) RefuseMark(refused.edges);
+}
+
+void TForm1::RestoreScreen() {
+  if (!RepBmp) return;
+  Canvas(window_.PaintBox()).Draw(0, 0, *RepBmp);
+}
+
+void TForm1::RefuseMark(unsigned edges) {
+  window_.Beep();
+  SetStatus((edges & marking_.CutEdges()) != 0
+                ? u"クリックした領域はこの表示倍率では大きすぎて塗れません：縮小表示してからクリッ"
+                  u"クして下さい。"
+                : u"クリックした箇所は閉じた領域ではありません：図形の切れ目を確認して下さい。");
+}
+
 void TForm1::FillRegion(int X, int Y) {
   if (!window_.GetChecked(Control::CheckBox1)) {
     SetStatus(u"□モノクロ化　にチェックを入れてから　ハッチを行う箇所をクリックして下さい。");
     return;
   }
-  Canvas canvas(window_.PaintBox());
-  MarkRegion(canvas, X, Y);
+  if (!MarkingRaster()) return;
+  const RasterFill fill = marking_.Click({PixelToDrawX(View, X), PixelToDrawY(View, Y)});
+  if (fill.outcome == RasterFill::Outcome::Open) return RefuseMark(fill.edges);
+  if (fill.outcome == RasterFill::Outcome::Outside) return;
+  marking_.Paint(window_.PaintBox(), fill.spans);
   HatX = X;
   HatY = Y;
   // A run is likely to follow: the outlines it corrects ends with are made meanwhile.
-  if (hat_sn != 0 && drawing_) drawing_.StartOutlines(GraAttr, View);
+  if (hat_sn != 0 && drawing_) drawing_.StartOutlines(MonoAttr(), marking_.FrameView(View));
 }
 
 void TForm1::ClearHatch() {
   if (!drawing_) return;
+  marking_.Clear();
   const int n = AddLineN + AddTenN + AddArcN;
   if (n > 0 && drawing_.Doc().EntN() > 0) {
     // The hatch is the tail of each table: nothing else appends after start-up.
@@ -56,8 +109,18 @@ void TForm1::ClearHatch() {
     DropLast(doc.EntArc, AddArcN);
     AddLineN = AddTenN = AddArcN = 0;
     Redraw();
+  } else {
+    RestoreScreen();
   }
   ShowCounters();
+}
+
+void TForm1::RemoveLastMark() {
+  if (marking_.Seeds().empty()) return;
+  marking_.RemoveLast();
+  RestoreScreen();
+  marking_.Paint(window_.PaintBox());
+  FollowThrough();
 }
 
 void TForm1::ShowCounters() {
@@ -73,17 +136,25 @@ void TForm1::ShowStatusNow(std::u16string_view text) {
 void TForm1::Button3Click() {
   if (!Ready()) return;
   window_.SetEnabled(Control::Button3, false);
-  if (hat_sn != 0) drawing_.StartOutlines(GraAttr, View);
+  // The run uses up the marks: it works on their raster, in the view it covers.
+  const bool marked = marking_.HasThrough();
+  MarkingFrame run = marking_.TakeFrame(View);
+  if (!marked) {
+    run.hat_x = HatX;
+    run.hat_y = HatY;
+  }
+  const TgraAttribute mono = MonoAttr();
+  if (hat_sn != 0) drawing_.StartOutlines(mono, run.view);
   const HatchServices services{EscPoll(), [this] { window_.Beep(); },
                                [this] { window_.ProcessMessages(); }};
   // The scan and the tracing let other handlers run; if one of them closed the window the
   // document is gone and the run ends with it.
   ShowStatusNow(u"ハッチを行う箇所をスキャン中です（[Esc]:中断）");
-  ScanInterior(window_.PaintBox(), services, hat_sn != 0 ? &Marked : nullptr);
+  ScanInterior(run.raster, services, hat_sn != 0 ? &Marked : nullptr);
   if (!drawing_) return;
   if (window_.EscapeHeld()) return AbortRun();
   ShowStatusNow(u"エッジをスキャン中です（[Esc]:中断）");
-  TraceEdges(window_.PaintBox(), PLN, services);
+  TraceEdges(run.raster, PLN, services);
   if (!drawing_) return;
   if (window_.EscapeHeld()) return AbortRun();
   ShowStatusNow(u"エッジ処理中です");
@@ -93,7 +164,7 @@ void TForm1::Button3Click() {
   std::optional<EndSnap> snap;
   if (hat_sn != 0) {
     // Esc while the outlines are still being made gives up the run as it does in any stage.
-    const OutlineWorker::Outcome outlines = drawing_.Outlines(GraAttr, View, EscPoll());
+    const OutlineWorker::Outcome outlines = drawing_.Outlines(mono, run.view, EscPoll());
     if (!outlines.grid) return AbortRun();
     OutlinesOnThread = outlines.on_thread;
     snap.emplace(*outlines.grid, drawing_.Doc().ScaleOf(drawing_.Doc().w_LGrp), &Marked);
@@ -101,7 +172,7 @@ void TForm1::Button3Click() {
   const EndSnap* const end_snap = snap ? &*snap : nullptr;
   for (const bool cross : {false, true}) {
     if (cross && !window_.GetChecked(Control::CheckBox2)) break;
-    const HatchPassOutcome outcome = HatchFamily(cross, services, end_snap);
+    const HatchPassOutcome outcome = HatchFamily(cross, run, services, end_snap);
     if (outcome == HatchPassOutcome::TooDense || outcome == HatchPassOutcome::Unusable) {
       return RefuseRun(outcome);
     }
@@ -131,8 +202,8 @@ void TForm1::RefuseRun(HatchPassOutcome outcome) {
   window_.SetEnabled(Control::Button3, true);
 }
 
-HatchPassOutcome TForm1::HatchFamily(bool cross, const HatchServices& services,
-                                     const EndSnap* snap) {
+HatchPassOutcome TForm1::HatchFamily(bool cross, const MarkingFrame& run,
+                                     const HatchServices& services, const EndSnap* snap) {
   const Control spacing_edit = cross ? Control::Edit2 : Control::Edit1;
   const Control angle_edit = cross ? Control::ComboBox5 : Control::ComboBox4;
   double q = ValFloat(window_.GetText(spacing_edit));
@@ -151,8 +222,9 @@ HatchPassOutcome TForm1::HatchFamily(bool cross, const HatchServices& services,
     // Only lines that made it into the table count: ClearHatch removes exactly that many.
     if (doc.EntLineN() > before) ++AddLineN;
   };
-  return HatchPass(View, PLN, {HatX, HatY, q, a, PaintWidth(), PaintHeight(), snap}, add_line,
-                   services)
+  return HatchPass(run.view, PLN,
+                   {run.hat_x, run.hat_y, q, a, run.view.ViewWidth, run.view.ViewHeight, snap},
+                   add_line, services)
       .outcome;
 }
 

@@ -95,6 +95,9 @@ void TForm1::Redraw() {
             PlainRedraw ? DrawWalk() : DrawWalk{&drawing_.Index(), MachineThreads()});
   TakeBackBuffer();
   Timings.redraw = drawing.Millis();
+  // The marks follow the drawing into the new picture.
+  marking_.Forget();
+  ShowMarksAgain();
 }
 
 void TForm1::DrawGrid(Graphics& g) {
@@ -134,6 +137,7 @@ void TForm1::DrawMarks(Graphics& g) {
 
 void TForm1::TakeBackBuffer() {
   RepBmp.reset();
+  RepView = View;
   const Surface& screen = window_.PaintBox();
   Surface copy;
   if (!window_.CreateBitmap(copy, screen.Width(), screen.Height())) return;
@@ -148,6 +152,12 @@ void TForm1::PaintBox1Paint() {
     ZoomAll();
     return;
   }
+  // Marks are shown over the picture of the view they are filled in: after a resize the back
+  // buffer no longer is that picture.
+  if (!marking_.Seeds().empty() && !SameWindow(RepView, View)) {
+    Redraw();
+    return;
+  }
   const int w = PaintWidth(), h = PaintHeight();
   Canvas canvas(window_.PaintBox());
   Graphics g(canvas, View, GraAttr);
@@ -157,6 +167,7 @@ void TForm1::PaintBox1Paint() {
   g.GraPen(kFrameColour, 0, 0);
   g.GraBoxXY(0, 0, w - 1, h - 1);
   canvas.Draw(0, 0, *RepBmp);
+  marking_.Paint(window_.PaintBox());
 }
 
 void TForm1::ZoomAll() {
@@ -362,8 +373,14 @@ void TForm1::ClickAt(double sx, double sy, int X, int Y) {
     const double h = kMarkPixels / View.ViewScale;
     Canvas canvas(window_.PaintBox());
     Graphics g(canvas, View, GraAttr);
-    g.GraPen(static_cast<uint32_t>(drawing_.Doc().aCol), 0, 2);
+    const uint32_t colour = static_cast<uint32_t>(drawing_.Doc().aCol);
+    g.GraPen(colour, 0, 2);
     g.GraBox(hit->picx - h, hit->picy - h, hit->picx + h, hit->picy + h);
+    // A black pick mark bounds the fill that follows like the drawing's own black.
+    if (colour == kHatchBorderColor && window_.GetChecked(Control::CheckBox1) && MarkingRaster()) {
+      marking_.TakeBlack(window_.PaintBox(), DrawToPixelX(View, hit->picx),
+                         DrawToPixelY(View, hit->picy), kMarkPixels + 2);
+    }
   }
   window_.SetEnabled(Control::Button1, false);
   window_.SetEnabled(Control::Button2, false);
@@ -423,6 +440,10 @@ void TForm1::FormKeyDown(KeyEvent& e) {
       ClearHatch();
       e.Handled = true;
       return;
+    case KeyCode::Backspace:
+      RemoveLastMark();
+      e.Handled = true;
+      return;
     case KeyCode::Other:
       return;
   }
@@ -456,6 +477,8 @@ void TForm1::FormResize() {
   View.ViewHeight = PaintHeight();
   SetWindowFromCentre(cx, cy);
   KeepSoundView(before);
+  // The raster was drawn for the old view; the marks are filled again at the next paint.
+  marking_.Forget();
 }
 
 }  // namespace vardo

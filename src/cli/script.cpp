@@ -108,7 +108,7 @@ bool ParseKey(std::string_view s, KeyCode& key) {
       {"Home", KeyCode::Home},     {"Left", KeyCode::Left},
       {"Right", KeyCode::Right},   {"Up", KeyCode::Up},
       {"Down", KeyCode::Down},     {"Delete", KeyCode::Delete},
-      {"Escape", KeyCode::Escape}};
+      {"Escape", KeyCode::Escape}, {"Backspace", KeyCode::Backspace}};
   for (const auto& [name, code] : kKeys) {
     if (s == name) {
       key = code;
@@ -134,7 +134,7 @@ std::string Millis(double ms) {
 
 std::string TimingsLine(const FormTimings& t) {
   return "read " + Millis(t.read) + " index " + Millis(t.index) + " extents " + Millis(t.extents) +
-         " redraw " + Millis(t.redraw);
+         " redraw " + Millis(t.redraw) + " marking " + Millis(t.marking);
 }
 
 std::u16string ViewLine(const ViewState& v) {
@@ -294,6 +294,9 @@ class Command {
       line = ViewLine(form.View);
     } else if (what == "message") {
       if (!w_.Messages().empty()) line = w_.Messages().back();
+    } else if (what == "marks") {
+      line = IntStr(static_cast<int>(form.Marks().Seeds().size())) + u" " +
+             FromUtf8(std::to_string(form.Marks().MarkedCount()));
     } else if (what == "hat") {
       line = IntStr(form.HatX) + u" " + IntStr(form.HatY);
     } else if (what == "timings") {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "common/view_state.h"
+#include "hatch/mark_raster.h"
 #include "raster/canvas.h"
 #include "raster/surface.h"
 
@@ -94,11 +95,16 @@ struct MarkedPixels {
 // messages run once per row. With marked, it also notes which pixels were blue before the scan
 // (the rows it reached). True when Esc ended the scan.
 bool ScanInterior(Surface& screen, const HatchServices& services, MarkedPixels* marked = nullptr);
+// The same on the marking raster, whose marked pixels stand for blue.
+bool ScanInterior(MarkRaster& raster, const HatchServices& services,
+                  MarkedPixels* marked = nullptr);
 
 // Rebuilds PLN from the blue pixels: one contour per chain, each traced pixel turned red. Esc is
 // polled before each contour (held: beep, stop; the contours so far stay). True when Esc ended
 // the tracing.
 bool TraceEdges(Surface& screen, PolyLines& PLN, const HatchServices& services);
+// The same on the marking raster: marked pixels are traced.
+bool TraceEdges(MarkRaster& raster, PolyLines& PLN, const HatchServices& services);
 
 // Finds the first blue pixel at or after row-major pixel index search_from, traces the chain
 // starting there into contour (replacing its points) and leaves search_from at that start pixel.

@@ -1,13 +1,31 @@
 // Region marking, the edge scan that reduces every area to its outline, and contour tracing.
 #include <algorithm>
 #include <cstdlib>
+#include <type_traits>
 #include <utility>
 
 #include "hatch/hatch.h"
+#include "hatch/mark_raster.h"
 
 namespace vardo {
 
 namespace {
+
+// The values the scan and the tracing read and write: the screen's colours, or the raster's.
+template <typename Pixel>
+struct Values;
+template <>
+struct Values<uint32_t> {
+  static constexpr uint32_t kMarked = kHatchMarkColor, kTraced = kHatchTracedColor,
+                            kErased = kHatchEraseColor;
+};
+template <>
+struct Values<uint8_t> {
+  static constexpr uint8_t kMarked = kRasterMarked, kTraced = kRasterTraced, kErased = kRasterWhite;
+};
+
+template <typename Grid>
+using PixelOf = std::remove_cvref_t<decltype(*std::declval<Grid&>().Row(0))>;
 
 // Polling the key for every pixel would cost more than the scan itself; a held key is still
 // noticed within microseconds.
@@ -37,47 +55,49 @@ constexpr NeighbourOrder kFirstStepOrder = {8, 3, 1, 6, 2, 7, 5};
 
 // Columns [begin, end) of one row: original holds the row as it was, above and below the
 // original rows around it (white beyond the surface).
-void EraseSpan(uint32_t* row, const uint32_t* original, const uint32_t* above,
-               const uint32_t* below, int begin, int end, int width) {
-  auto same = [&](int x, uint32_t left, uint32_t right) {
-    const uint32_t p = original[x];
+template <typename Pixel>
+void EraseSpan(Pixel* row, const Pixel* original, const Pixel* above, const Pixel* below, int begin,
+               int end, int width) {
+  constexpr Pixel kErase = Values<Pixel>::kErased;
+  auto same = [&](int x, Pixel left, Pixel right) {
+    const Pixel p = original[x];
     return p == left && p == right && p == above[x] && p == below[x];
   };
   int x = begin;
   if (x == 0 && x < end) {
-    if (same(0, kHatchEraseColor, width > 1 ? original[1] : kHatchEraseColor)) {
-      row[0] = kHatchEraseColor;
-    }
+    if (same(0, kErase, width > 1 ? original[1] : kErase)) row[0] = kErase;
     ++x;
   }
   const int inner_end = std::min(end, width - 1);
   for (; x < inner_end; ++x) {
-    const uint32_t p = original[x];
+    const Pixel p = original[x];
     const bool erase =
         (p == original[x - 1]) & (p == original[x + 1]) & (p == above[x]) & (p == below[x]);
-    row[x] = erase ? kHatchEraseColor : p;
+    row[x] = erase ? kErase : p;
   }
-  if (x < end && same(x, original[x - 1], kHatchEraseColor)) row[x] = kHatchEraseColor;
+  if (x < end && same(x, original[x - 1], kErase)) row[x] = kErase;
 }
 
-// Sets the bits of the blue pixels of a row of width pixels, 64 a word.
-void NoteBlue(const uint32_t* row, int width, uint64_t* words) {
+// Sets the bits of the marked pixels of a row of width pixels, 64 a word.
+template <typename Pixel>
+void NoteBlue(const Pixel* row, int width, uint64_t* words) {
   for (int x0 = 0; x0 < width; x0 += 64) {
     uint64_t word = 0;
     const int n = std::min(64, width - x0);
     for (int i = 0; i < n; ++i)
-      word |= static_cast<uint64_t>(row[x0 + i] == kHatchMarkColor) << i;
+      word |= static_cast<uint64_t>(row[x0 + i] == Values<Pixel>::kMarked) << i;
     words[x0 / 64] = word;
   }
 }
 
-NeighbourPixels ReadNeighbours(const Surface& s, int x, int y) {
+template <typename Grid>
+NeighbourPixels ReadNeighbours(const Grid& s, int x, int y) {
   NeighbourPixels n;
   const int w = s.Width(), h = s.Height();
   if (x > 0 && y > 0 && x < w - 1 && y < h - 1) {
-    const uint32_t* up = s.Row(y - 1) + x;
-    const uint32_t* mid = s.Row(y) + x;
-    const uint32_t* down = s.Row(y + 1) + x;
+    const auto* up = s.Row(y - 1) + x;
+    const auto* mid = s.Row(y) + x;
+    const auto* down = s.Row(y + 1) + x;
     n = {up[-1], up[0], up[1], mid[-1], mid[0], mid[1], down[-1], down[0], down[1]};
     return n;
   }
@@ -86,31 +106,34 @@ NeighbourPixels ReadNeighbours(const Surface& s, int x, int y) {
   return n;
 }
 
-}  // namespace
-
-void MarkRegion(Canvas& canvas, int x, int y) {
-  canvas.brush() = Brush{kHatchMarkColor, BrushStyle::Solid};
-  canvas.FloodFill(x, y, kHatchBorderColor);
+// The first index in order whose value is marked, or -1.
+int NextMarked(const NeighbourPixels& neighbours, const NeighbourOrder& order, uint32_t marked) {
+  for (int k : order) {
+    if (neighbours[static_cast<size_t>(k)] == marked) return k;
+  }
+  return -1;
 }
 
-bool ScanInterior(Surface& screen, const HatchServices& services, MarkedPixels* marked) {
+template <typename Grid>
+bool ScanGrid(Grid& screen, const HatchServices& services, MarkedPixels* marked) {
+  using Pixel = PixelOf<Grid>;
   const int w = screen.Width(), h = screen.Height();
   if (marked) marked->Resize(w, h);
-  const std::vector<uint32_t> white(static_cast<size_t>(w), kHatchEraseColor);
+  const std::vector<Pixel> white(static_cast<size_t>(w), Values<Pixel>::kErased);
   // The rows as they were before the scan touched them: the one above and the current one.
-  std::vector<uint32_t> above = white;
-  std::vector<uint32_t> current(static_cast<size_t>(w));
+  std::vector<Pixel> above = white;
+  std::vector<Pixel> current(static_cast<size_t>(w));
   for (int y = 0; y < h; ++y) {
     if (CheckStop(services.stop)) {
       Beep(services);
       return true;
     }
     if (services.process_messages) services.process_messages();
-    uint32_t* row = screen.Row(y);
+    Pixel* row = screen.Row(y);
     std::copy(row, row + w, current.begin());
     if (marked)
       NoteBlue(current.data(), w, marked->blue.data() + static_cast<size_t>(y) * marked->words);
-    const uint32_t* below = y + 1 < h ? screen.Row(y + 1) : white.data();
+    const Pixel* below = y + 1 < h ? screen.Row(y + 1) : white.data();
     for (int x = 0; x < w; x += kScanPollEvery) {
       if (CheckStop(services.stop)) break;
       EraseSpan(row, current.data(), above.data(), below, x, std::min(w, x + kScanPollEvery), w);
@@ -121,19 +144,15 @@ bool ScanInterior(Surface& screen, const HatchServices& services, MarkedPixels* 
   return false;
 }
 
-int NextEdgePixel(const NeighbourPixels& neighbours, const NeighbourOrder& order) {
-  for (int k : order) {
-    if (neighbours[static_cast<size_t>(k)] == kHatchMarkColor) return k;
-  }
-  return -1;
-}
-
-bool TraceOneEdge(Surface& screen, TPolyLineField& contour, size_t& search_from) {
+template <typename Grid>
+bool TraceOne(Grid& screen, TPolyLineField& contour, size_t& search_from) {
+  using Pixel = PixelOf<Grid>;
+  constexpr Pixel kMarked = Values<Pixel>::kMarked;
   const int w = screen.Width();
   const size_t total = static_cast<size_t>(w) * static_cast<size_t>(screen.Height());
   if (search_from >= total) return false;
-  uint32_t* pixels = screen.Pixels();
-  const uint32_t* found = std::find(pixels + search_from, pixels + total, kHatchMarkColor);
+  Pixel* pixels = screen.Pixels();
+  const Pixel* found = std::find(pixels + search_from, pixels + total, kMarked);
   search_from = static_cast<size_t>(found - pixels);
   if (search_from == total) return false;
 
@@ -142,13 +161,13 @@ bool TraceOneEdge(Surface& screen, TPolyLineField& contour, size_t& search_from)
   contour.p.assign(1, TPolyField{x0, y0});
   int x = x0, y = y0, direction = 0;
   bool first_step = true;
-  // Only blue neighbours are stepped to and a read outside is never blue, so the walk stays on
-  // the surface; every step turns a blue pixel red, so it ends.
+  // Only marked neighbours are stepped to and a read outside is never marked, so the walk stays
+  // on the surface; every step turns a marked pixel traced, so it ends.
   for (;;) {
-    screen.Row(y)[x] = kHatchTracedColor;
+    screen.Row(y)[x] = Values<Pixel>::kTraced;
     const NeighbourPixels around = ReadNeighbours(screen, x, y);
-    int k = NextEdgePixel(around, kOrders[direction]);
-    if (k < 0 && first_step) k = NextEdgePixel(around, kFirstStepOrder);
+    int k = NextMarked(around, kOrders[direction], kMarked);
+    if (k < 0 && first_step) k = NextMarked(around, kFirstStepOrder, kMarked);
     if (k < 0) break;
     x += kStepX[k];
     y += kStepY[k];
@@ -160,7 +179,8 @@ bool TraceOneEdge(Surface& screen, TPolyLineField& contour, size_t& search_from)
   return true;
 }
 
-bool TraceEdges(Surface& screen, PolyLines& PLN, const HatchServices& services) {
+template <typename Grid>
+bool TraceAll(Grid& screen, PolyLines& PLN, const HatchServices& services) {
   PLN.clear();
   size_t search_from = 0;
   for (;;) {
@@ -169,9 +189,40 @@ bool TraceEdges(Surface& screen, PolyLines& PLN, const HatchServices& services) 
       return true;
     }
     TPolyLineField contour;
-    if (!TraceOneEdge(screen, contour, search_from)) return false;
+    if (!TraceOne(screen, contour, search_from)) return false;
     PLN.push_back(std::move(contour));
   }
+}
+
+}  // namespace
+
+void MarkRegion(Canvas& canvas, int x, int y) {
+  canvas.brush() = Brush{kHatchMarkColor, BrushStyle::Solid};
+  canvas.FloodFill(x, y, kHatchBorderColor);
+}
+
+bool ScanInterior(Surface& screen, const HatchServices& services, MarkedPixels* marked) {
+  return ScanGrid(screen, services, marked);
+}
+
+bool ScanInterior(MarkRaster& raster, const HatchServices& services, MarkedPixels* marked) {
+  return ScanGrid(raster, services, marked);
+}
+
+int NextEdgePixel(const NeighbourPixels& neighbours, const NeighbourOrder& order) {
+  return NextMarked(neighbours, order, kHatchMarkColor);
+}
+
+bool TraceOneEdge(Surface& screen, TPolyLineField& contour, size_t& search_from) {
+  return TraceOne(screen, contour, search_from);
+}
+
+bool TraceEdges(Surface& screen, PolyLines& PLN, const HatchServices& services) {
+  return TraceAll(screen, PLN, services);
+}
+
+bool TraceEdges(MarkRaster& raster, PolyLines& PLN, const HatchServices& services) {
+  return TraceAll(raster, PLN, services);
 }
 
 }  // namespace vardo

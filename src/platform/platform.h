@@ -73,6 +73,7 @@ enum class KeyCode {
   Down,
   Delete,
   Escape,
+  Backspace,
 };
 
 // A key the window sees before its focused control does.

@@ -41,9 +41,9 @@ struct Box {
   int64_t x0, y0, x1, y1;
 };
 
-// The pixels of rows top .. bottom - 1 of the surface.
+// The pixels of rows top .. bottom - 1 of the surface that it holds.
 Box ClipBox(const Surface& s, int top, int bottom) {
-  return {0, std::max(top, 0), s.Width() - 1, std::min(bottom, s.Height()) - 1};
+  return {0, std::max(top, s.FirstRow()), s.Width() - 1, std::min(bottom, s.EndRow()) - 1};
 }
 
 bool Inside(P64 p, const Box& box) {
@@ -212,8 +212,9 @@ void SolidRun(Surface& s, uint32_t colour, const PathRun& run) {
   const int64_t major_step = run.x_major ? x_step : y_step;
   const int64_t minor_step = run.x_major ? y_step : x_step;
   const int64_t a2 = 2 * run.a, b2 = 2 * run.b;
-  uint32_t* pixels = s.Pixels();
-  int64_t at = run.y * width + run.x;
+  // Offsets from the first pixel: the run lies in rows the surface holds.
+  uint32_t* pixels = s.Row(static_cast<int>(run.y)) + run.x;
+  int64_t at = 0;
   int64_t rest = run.rest;
   for (int64_t k = run.k_first; k <= run.k_last; ++k) {
     pixels[at] = colour;
@@ -607,7 +608,8 @@ void Canvas::Polygon(std::span<const TPoint> points) {
 
 void Canvas::FloodFill(int x, int y, uint32_t border) {
   Surface& s = *surface_;
-  if (brush_.style == BrushStyle::Clear || !s.Contains(x, y) || s.GetPixel(x, y) == border) {
+  if (brush_.style == BrushStyle::Clear || s.IsBand() || !s.Contains(x, y) ||
+      s.GetPixel(x, y) == border) {
     return;
   }
   const int width = s.Width();
@@ -652,6 +654,7 @@ void Canvas::FloodFill(int x, int y, uint32_t border) {
 }
 
 void Canvas::CopyRect(int dx, int dy, const Surface& src, int sx, int sy, int w, int h) {
+  if (src.IsBand() || surface_->IsBand()) return;
   int64_t dst_x = dx, dst_y = dy, src_x = sx, src_y = sy, cols = w, rows = h;
   if (src_x < 0) {
     dst_x -= src_x;

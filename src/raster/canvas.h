@@ -93,11 +93,12 @@ class Canvas {
   void Polygon(std::span<const TPoint> points);
 
   // Every pixel 4-connected to (x, y) without crossing a pixel of the border colour takes the
-  // brush colour. Nothing happens on a border pixel, outside the surface or with a clear brush.
+  // brush colour. Nothing happens on a border pixel, outside the surface, on a band or with a
+  // clear brush.
   void FloodFill(int x, int y, uint32_t border);
 
   // Copies the w x h pixels at (sx, sy) of src to (dx, dy), both clipped; src may be the
-  // canvas's own surface, overlapping or not.
+  // canvas's own surface, overlapping or not. Bands are not copied.
   void CopyRect(int dx, int dy, const Surface& src, int sx, int sy, int w, int h);
   // Copies the whole of src with its top-left corner at (x, y).
   void Draw(int x, int y, const Surface& src) {

@@ -329,25 +329,29 @@ void DrawPasses(const TJGdata& doc, Graphics& g, const StopPoll& stop, const Ent
 // Rows per band below which more threads cost more than they save.
 constexpr int kMinBandRows = 16;
 
-// One band of rows of a threaded redraw, drawn through a canvas limited to it.
+// One band of rows of a threaded redraw.
 void DrawBand(const TJGdata& doc, const Graphics& whole, const DrawWalk& walk, int band, int bands,
               const StopPoll& poll) {
-  Surface& surface = whole.canvas().surface();
-  const int height = surface.Height();
+  const int height = whole.canvas().surface().Height();
   const int top = static_cast<int>(int64_t{height} * band / bands);
   const int bottom = static_cast<int>(int64_t{height} * (band + 1) / bands);
+  GLDrawRows(doc, whole, top, bottom, poll, walk.index);
+}
+
+}  // namespace
+
+void GLDrawRows(const TJGdata& doc, const Graphics& whole, int top, int bottom,
+                const StopPoll& stop, const EntityIndex* index) {
+  const Surface& surface = whole.canvas().surface();
   Canvas canvas = whole.canvas();
   canvas.ClipRows(top, bottom);
   Graphics g = whole.OnCanvas(canvas);
   EntitySet found;
   DrawRect rect;
-  const bool culled =
-      walk.index != nullptr && SurfaceRect(g.view(), surface.Width(), top, bottom, rect);
-  if (culled) walk.index->Query(rect, found);
-  DrawPasses(doc, g, poll, culled ? &found : nullptr);
+  const bool culled = index != nullptr && SurfaceRect(g.view(), surface.Width(), top, bottom, rect);
+  if (culled) index->Query(rect, found);
+  DrawPasses(doc, g, stop, culled ? &found : nullptr);
 }
-
-}  // namespace
 
 void GLDrawALL(const TJGdata& doc, Graphics& g, const StopPoll& stop, const DrawWalk& walk) {
   const int height = g.canvas().surface().Height();

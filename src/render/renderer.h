@@ -32,6 +32,13 @@ struct DrawWalk {
 // the canvas's pen and brush are left as they were. An empty stop never stops.
 void GLDrawALL(const TJGdata& doc, Graphics& g, const StopPoll& stop, const DrawWalk& walk = {});
 
+// What GLDrawALL draws in rows top .. bottom - 1 of the canvas's surface, drawn there alone
+// through a canvas limited to them (the canvas's own pen and brush are left as they were),
+// culled by index when given. Every pixel is the one GLDrawALL draws; the surface may be a
+// band that holds only those rows.
+void GLDrawRows(const TJGdata& doc, const Graphics& g, int top, int bottom, const StopPoll& stop,
+                const EntityIndex* index = nullptr);
+
 // The drawers of one entity each. Coordinates are divided by the entity's layer-group scale
 // (TJGdata::ScaleOf). dcol >= 0 overrides the pen colour (for solids and marks the brush colour
 // too) after the set-up from the attributes; -1 keeps the attributes' colours. The simplified

@@ -79,9 +79,11 @@ TEST_F(HatchOpsTest, MonochromeDrawsTheDrawingBlackAndAClickFillsTheRegionBlue) 
   EXPECT_EQ(w.Screen().GetPixel(200, 150), kBlue);
   // Outside the square nothing is filled.
   EXPECT_NE(w.Screen().GetPixel(2, 150), kBlue);
+  // The marks follow every redraw, the one back to colour too.
+  const int blue = CountColour(kBlue);
   w.Tick(Control::CheckBox1, false);
   EXPECT_FALSE(form().GraAttr.PrintMode);
-  EXPECT_EQ(CountColour(kBlue), 0);
+  EXPECT_EQ(CountColour(kBlue), blue);
 }
 
 TEST_F(HatchOpsTest, ARunHatchesTheMarkedRegionThroughTheLastClick) {
@@ -227,15 +229,6 @@ TEST_F(HatchOpsTest, AFineSpacingLaysEveryLineAcrossTheRegion) {
   EXPECT_NEAR(std::remainder(ys.front() - y0, 0.0015), 0, 1e-9);
 }
 
-TEST_F(HatchOpsTest, AViewChangeAfterMarkingLeavesNothingToHatch) {
-  HeadlessWindow& w = Open();
-  MarkSquare();
-  w.Key(KeyCode::PageUp, false);
-  w.Click(Control::Button3);
-  EXPECT_EQ(form().AddLineN, 0);
-  EXPECT_EQ(w.GetText(Control::LabelM), kDone);
-}
-
 TEST_F(HatchOpsTest, DeleteAndEscRemoveEveryRunsLines) {
   for (KeyCode key : {KeyCode::Delete, KeyCode::Escape}) {
     HeadlessWindow& w = Open();
@@ -252,15 +245,20 @@ TEST_F(HatchOpsTest, DeleteAndEscRemoveEveryRunsLines) {
   }
 }
 
-TEST_F(HatchOpsTest, DeleteWithNothingAddedKeepsTheMarks) {
-  HeadlessWindow& w = Open();
-  MarkSquare();
-  const int blue = CountColour(kBlue);
-  ASSERT_GT(blue, 0);
-  w.SetText(Control::LabelN, u"");
-  EXPECT_TRUE(w.Key(KeyCode::Delete, false));
-  EXPECT_EQ(CountColour(kBlue), blue);
-  EXPECT_EQ(w.GetText(Control::LabelN), u"線:0　点:0　円弧:0");
+TEST_F(HatchOpsTest, DeleteAndEscWithNothingAddedRemoveTheMarks) {
+  for (KeyCode key : {KeyCode::Delete, KeyCode::Escape}) {
+    HeadlessWindow& w = Open();
+    MarkSquare();
+    ASSERT_GT(CountColour(kBlue), 0);
+    w.SetText(Control::LabelN, u"");
+    EXPECT_TRUE(w.Key(key, false));
+    EXPECT_EQ(CountColour(kBlue), 0);
+    EXPECT_TRUE(form().Marks().Seeds().empty());
+    EXPECT_EQ(w.GetText(Control::LabelN), u"線:0　点:0　円弧:0");
+    // A run now has nothing to hatch.
+    w.Click(Control::Button3);
+    EXPECT_EQ(form().AddLineN, 0);
+  }
 }
 
 TEST_F(HatchOpsTest, ListChangesApplyToTheLinesAddedAfterThem) {

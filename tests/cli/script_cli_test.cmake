@@ -48,21 +48,25 @@ elseif(MODE STREQUAL "stdin")
   run(--dir "${WORK}" - INPUT "${WORK}/hatch.txt")
   expect_hatch_written()
 elseif(MODE STREQUAL "unwritable")
-  # A folder where the exchange file goes (the drawing reads as empty, and the whole view is
-  # hatched): OK fails, the message says why, and the end of the scenario closes the window
-  # without writing.
-  file(REMOVE "${WORK}/JWC_TEMP.TXT")
-  file(WRITE "${WORK}/JWC_TEMP.TXT/keep" "x")
+  # Folders under every temporary name the write may take: OK fails, the message says why (the
+  # system's reason on its second line), and the end of the scenario closes the window without
+  # writing.
+  file(READ "${WORK}/JWC_TEMP.TXT" drawing)
+  foreach(suffix "" 1 2 3 4 5 6 7 8)
+    file(WRITE "${WORK}/JWC_TEMP.TXT.vardo-tmp${suffix}/keep" "x")
+  endforeach()
   file(WRITE "${WORK}/hatch.txt"
        "size 400 300\nshow\nmono on\nclick 200 150\nspacing 10\nrun\nok\nprint message\n")
   run(--dir "${WORK}" "${WORK}/hatch.txt")
   expect("exit code" "${rc}" "0")
-  string(CONCAT message "JWC_TEMP.TXT を書き込めませんでした。\n理由：通常のファイルではありません。\n"
+  string(CONCAT message "^JWC_TEMP.TXT を書き込めませんでした。\n理由：[^\n]+\n"
                         "作図したハッチはそのままです。原因を取り除いてからもう一度ＯＫを押すか、"
-                        "キャンセルで終了して下さい。\n")
-  expect("stdout" "${out}" "${message}")
-  file(READ "${WORK}/JWC_TEMP.TXT/keep" kept)
-  expect("the folder's file" "${kept}" "x")
+                        "キャンセルで終了して下さい。\n$")
+  if(NOT out MATCHES "${message}")
+    message(FATAL_ERROR "stdout: got [${out}]")
+  endif()
+  file(READ "${WORK}/JWC_TEMP.TXT" kept)
+  expect("the exchange file" "${kept}" "${drawing}")
   if(EXISTS "${WORK}/VardoHatch.dat")
     message(FATAL_ERROR "the settings were saved")
   endif()

@@ -96,19 +96,19 @@ TEST_F(ScriptTest, PrintsTheTimingsOfStartUpAndOfTheLastRedraw) {
   std::string before, after;
   std::getline(lines, before);
   std::getline(lines, after);
-  EXPECT_EQ(before, "read 0.0 index 0.0 extents 0.0 redraw 0.0");
-  // Four names, each with its milliseconds to one decimal.
+  EXPECT_EQ(before, "read 0.0 index 0.0 extents 0.0 redraw 0.0 marking 0.0");
+  // Five names, each with its milliseconds to one decimal.
   std::istringstream fields(after);
   std::string name, ms;
   double redraw = -1;
-  for (const char* expected : {"read", "index", "extents", "redraw"}) {
+  for (const char* expected : {"read", "index", "extents", "redraw", "marking"}) {
     ASSERT_TRUE(fields >> name >> ms) << after;
     EXPECT_EQ(name, expected) << after;
     ASSERT_TRUE(
         ms.size() >= 3 && ms[ms.size() - 2] == '.' &&
         std::all_of(ms.begin(), ms.end(), [](char c) { return c == '.' || std::isdigit(c); }))
         << after;
-    redraw = std::stod(ms);
+    if (name == "redraw") redraw = std::stod(ms);
   }
   EXPECT_FALSE(fields >> name) << after;
   // Clearing and copying a million and a half pixels takes well over a twentieth of a
@@ -140,9 +140,9 @@ TEST_F(ScriptTest, ARunThenOkWritesBothFilesAndEndsTheScenario) {
 }
 
 // "snap" ticks or clears "端点補正". The view is panned so that the square's left side is on the
-// screen and its right side beyond the paint box's right edge: with the box ticked the left ends
-// lie exactly on the side, without it a pixel inside; the ends at the paint box's edge have no
-// line to go to and are the same either way. OK saves the box as the settings' fifteenth line.
+// screen and its right side beyond the paint box's right edge: the square is hatched whole all
+// the same. With the box ticked both ends lie exactly on the sides, without it a pixel inside.
+// OK saves the box as the settings' fifteenth line.
 TEST_F(ScriptTest, SnapTicksTheEndCorrection) {
   const auto runs = HatchWithSnapOnAndOff(
       std::string(kSquare), "size 400 300\nshow",
@@ -165,8 +165,9 @@ TEST_F(ScriptTest, SnapTicksTheEndCorrection) {
     EXPECT_LT(left, 2 * pixel) << i;
     EXPECT_NEAR(std::min(snapped.x1, snapped.x2), 0, 1e-9) << i;
     const double right = std::max(pixel_ends.x1, pixel_ends.x2);
-    EXPECT_NEAR(right, 50, 2 * pixel) << i;
-    EXPECT_EQ(std::max(snapped.x1, snapped.x2), right) << i;
+    EXPECT_LT(right, 100 - 0.1 * pixel) << i;
+    EXPECT_GT(right, 100 - 2 * pixel) << i;
+    EXPECT_NEAR(std::max(snapped.x1, snapped.x2), 100, 1e-9) << i;
   }
 }
 

@@ -50,6 +50,8 @@ KeyCode KeyCodeOf(WPARAM key) {
       return KeyCode::Delete;
     case VK_ESCAPE:
       return KeyCode::Escape;
+    case VK_BACK:
+      return KeyCode::Backspace;
     default:
       return KeyCode::Other;
   }

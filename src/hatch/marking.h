@@ -1,0 +1,116 @@
+// The regions the user marks: each click kept as a seed in drawing coordinates, and the raster the
+// seeds are filled on. The raster is the monochrome picture of the drawing on the paint box's own
+// pixel grid and scale, reaching past the window over the drawing's extents (within a budget),
+// so a region the window cuts is marked whole and the marks follow the drawing through every
+// change of view.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "attributes/graphics_attributes.h"
+#include "common/view_state.h"
+#include "document/model.h"
+#include "hatch/hatch.h"
+#include "hatch/mark_raster.h"
+#include "raster/surface.h"
+#include "render/entity_index.h"
+#include "render/graphics.h"
+
+namespace vardo {
+
+// At most this many pixels (a byte each) beyond which the raster no longer follows the extents
+// but is cut to a rectangle centred on the window.
+inline constexpr double kMarkingBudgetPixels = 64e6;
+// The raster reaches this many pixels past the drawing's extents on every side, so that what the
+// drawing encloses never touches the raster's edge.
+inline constexpr int kMarkingMarginPixels = 16;
+
+// What the raster is drawn from.
+struct MarkingPicture {
+  const TJGdata* doc = nullptr;
+  const EntityIndex* index = nullptr;   // none: every entity is visited
+  const TgraAttribute* attr = nullptr;  // the display, in monochrome
+  TextServices text;
+  // The window's own monochrome picture, the paint box's size, when the screen shows one:
+  // its black pixels are the raster's under the window. None: drawn here.
+  const Surface* window = nullptr;
+};
+
+// Where a run works: the raster's part under the window with the screen's own view when every
+// mark lies inside the window, otherwise the whole raster with a view of its own.
+struct MarkingFrame {
+  ViewState view;
+  MarkRaster raster;
+  int hat_x = 0, hat_y = 0;  // the pass-through point's pixel in that view
+};
+
+class Marking {
+ public:
+  // The raster for view (its window, scale and paint-box size, and the extents). False when it
+  // could not be had; there is then no raster.
+  bool Draw(const MarkingPicture& picture, const ViewState& view);
+  // Whether the raster stands, and dropping it (the picture it was drawn from has changed).
+  bool Drawn() const { return drawn_; }
+  void Forget();
+
+  // Where the raster lies: its top-left pixel in paint-box pixels (never right of or below the
+  // window's), and its size.
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  const MarkRaster& Raster() const { return raster_; }
+  // The raster's edges (RasterEdge) where the budget cut it short of the extents.
+  unsigned CutEdges() const { return cut_; }
+
+  // The black pixels of the screen within reach of the paint-box pixel (x, y) made black on the
+  // raster: what was drawn on the screen after the raster (a pick mark) bounds fills there too.
+  void TakeBlack(const Surface& screen, int x, int y, int reach);
+
+  // A marking click at the drawing point p on the raster drawn: the fill of its region. When the
+  // region is marked (or p lies on black), p becomes a seed and the pass-through point.
+  RasterFill Click(const HatchPoint& p);
+  // Fills every seed again on the raster drawn, its old marks cleared first. The outcome of the
+  // first seed that marked nothing because its region reached the raster's edge, if any (its
+  // edges set); otherwise an outcome of Marked.
+  RasterFill Refill();
+  // The last seed taken away (the others filled again), and the pass-through point back to the
+  // seed before it; or all.
+  void RemoveLast();
+  void Clear();
+
+  const std::vector<HatchPoint>& Seeds() const { return seeds_; }
+  bool HasThrough() const { return has_through_; }
+  const HatchPoint& Through() const { return through_; }
+  // Marked pixels in the raster.
+  size_t MarkedCount() const { return marked_; }
+
+  // Sets the marked pixels under the window on the screen (the paint box) to the marking
+  // colour: all of them, or those of the runs given.
+  void Paint(Surface& screen) const;
+  void Paint(Surface& screen, const std::vector<RasterSpan>& spans) const;
+
+  // The view a run over the marks works in, for the screen's view.
+  ViewState FrameView(const ViewState& view) const;
+  // The run's frame; the raster is used up, and the seeds with it.
+  MarkingFrame TakeFrame(const ViewState& view);
+
+ private:
+  bool MarksInside(const ViewState& view) const;
+  ViewState RasterView(const ViewState& view) const;
+  void Take(const RasterFill& fill);
+
+  MarkRaster raster_;
+  bool drawn_ = false;
+  ViewState view_;  // the screen's view the raster was drawn for
+  int left_ = 0, top_ = 0;
+  unsigned cut_ = 0;
+  size_t marked_ = 0;
+  // The marked pixels' bounds, in raster pixels (empty when x0 > x1).
+  int mark_x0_ = 1, mark_y0_ = 1, mark_x1_ = 0, mark_y1_ = 0;
+  std::vector<HatchPoint> seeds_;
+  // The pass-through point of each seed's click: the seed itself.
+  HatchPoint through_;
+  bool has_through_ = false;
+};
+
+}  // namespace vardo
