@@ -89,6 +89,9 @@ class Marking {
   void Paint(Surface& screen) const;
   void Paint(Surface& screen, const std::vector<RasterSpan>& spans) const;
 
+  // The view that shows the whole raster: the screen's view moved to the raster's origin and
+  // size.
+  ViewState RasterView(const ViewState& view) const;
   // The view a run over the marks works in, for the screen's view.
   ViewState FrameView(const ViewState& view) const;
   // The run's frame; the raster is used up, and the seeds with it.
@@ -96,7 +99,6 @@ class Marking {
 
  private:
   bool MarksInside(const ViewState& view) const;
-  ViewState RasterView(const ViewState& view) const;
   void Take(const RasterFill& fill);
 
   MarkRaster raster_;
