@@ -42,9 +42,11 @@ void MarkRaster::ClearMarks() {
 MarkRaster MarkRaster::Crop(int x, int y, int w, int h) const {
   MarkRaster out;
   if (!out.Resize(w, h)) return out;
-  for (int r = 0; r < out.height_; ++r) {
-    const uint8_t* from = Row(y + r) + x;
-    std::copy(from, from + w, out.Row(r));
+  const int x0 = std::max(x, 0), x1 = std::min(x + w, width_);
+  if (x0 >= x1) return out;
+  for (int r = std::max(0, -y); r < out.height_ && y + r < height_; ++r) {
+    const uint8_t* from = Row(y + r);
+    std::copy(from + x0, from + x1, out.Row(r) + (x0 - x));
   }
   return out;
 }

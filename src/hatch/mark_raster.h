@@ -35,7 +35,7 @@ class MarkRaster {
   const uint8_t* Pixels() const { return pixels_.empty() ? nullptr : pixels_.data(); }
   // Every marked (or traced) pixel white again.
   void ClearMarks();
-  // The w x h pixels at (x, y), which must lie inside.
+  // The w x h pixels at (x, y), white where they lie outside.
   MarkRaster Crop(int x, int y, int w, int h) const;
   bool operator==(const MarkRaster&) const = default;
 

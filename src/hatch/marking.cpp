@@ -81,16 +81,25 @@ void Marking::Forget() {
   mark_x1_ = mark_y1_ = 0;
 }
 
-ViewState Marking::RasterView(const ViewState& view) const {
+namespace {
+
+// The view of the rectangle of paint-box pixels at (left, top), width x height, in view.
+ViewState PartView(const ViewState& view, int left, int top, int width, int height) {
   ViewState v = view;
   const double s = view.ViewScale;
-  v.ViewWidth = raster_.Width();
-  v.ViewHeight = raster_.Height();
-  v.ViewXmin = view.ViewXmin + left_ / s;
-  v.ViewXmax = v.ViewXmin + raster_.Width() / s;
-  v.ViewYmax = view.ViewYmax - top_ / s;
-  v.ViewYmin = v.ViewYmax - raster_.Height() / s;
+  v.ViewWidth = width;
+  v.ViewHeight = height;
+  v.ViewXmin = view.ViewXmin + left / s;
+  v.ViewXmax = v.ViewXmin + width / s;
+  v.ViewYmax = view.ViewYmax - top / s;
+  v.ViewYmin = v.ViewYmax - height / s;
   return v;
+}
+
+}  // namespace
+
+ViewState Marking::RasterView(const ViewState& view) const {
+  return PartView(view, left_, top_, raster_.Width(), raster_.Height());
 }
 
 bool Marking::Draw(const MarkingPicture& picture, const ViewState& view) {
@@ -271,21 +280,40 @@ bool Marking::MarksInside(const ViewState& view) const {
          mark_y1_ + top_ < view.ViewHeight;
 }
 
+Marking::Part Marking::FramePart(const ViewState& view) const {
+  if (!drawn_ || MarksInside(view)) {
+    return {-left_, -top_, std::max(1, view.ViewWidth), std::max(1, view.ViewHeight)};
+  }
+  // The marks and the pass-through point with room around them for the outlines that bound
+  // the hatch ends; the part of that beyond the raster is white.
+  long long x0 = mark_x0_, y0 = mark_y0_, x1 = mark_x1_, y1 = mark_y1_;
+  const auto grown = [&] {
+    return Part{static_cast<int>(x0 - kFrameMarginPixels),
+                static_cast<int>(y0 - kFrameMarginPixels),
+                static_cast<int>(x1 - x0 + 1 + 2 * kFrameMarginPixels),
+                static_cast<int>(y1 - y0 + 1 + 2 * kFrameMarginPixels)};
+  };
+  const Part marks = grown();
+  int hx = 0, hy = 0;
+  if (!has_through_ || !RasterPixel(view_, through_, left_, top_, hx, hy)) return marks;
+  x0 = std::min<long long>(x0, hx), x1 = std::max<long long>(x1, hx);
+  y0 = std::min<long long>(y0, hy), y1 = std::max<long long>(y1, hy);
+  const double area = static_cast<double>(x1 - x0 + 1 + 2 * kFrameMarginPixels) *
+                      static_cast<double>(y1 - y0 + 1 + 2 * kFrameMarginPixels);
+  return area <= kMarkingBudgetPixels ? grown() : marks;
+}
+
 ViewState Marking::FrameView(const ViewState& view) const {
-  return !drawn_ || MarksInside(view) ? view : RasterView(view);
+  if (!drawn_ || MarksInside(view)) return view;
+  const Part part = FramePart(view);
+  return PartView(view, part.left + left_, part.top + top_, part.width, part.height);
 }
 
 MarkingFrame Marking::TakeFrame(const ViewState& view) {
   MarkingFrame frame;
+  const Part part = FramePart(view);
   frame.view = FrameView(view);
-  if (drawn_) {
-    if (MarksInside(view)) {
-      frame.raster =
-          raster_.Crop(-left_, -top_, std::max(1, view.ViewWidth), std::max(1, view.ViewHeight));
-    } else {
-      frame.raster = std::move(raster_);
-    }
-  }
+  if (drawn_) frame.raster = raster_.Crop(part.left, part.top, part.width, part.height);
   if (has_through_) {
     const ViewState& v = frame.view;
     frame.hat_x = ClampedPixel((through_.x - v.ViewXmin) * v.ViewScale);

@@ -25,6 +25,8 @@ inline constexpr double kMarkingBudgetPixels = 64e6;
 // The raster reaches this many pixels past the drawing's extents on every side, so that what the
 // drawing encloses never touches the raster's edge.
 inline constexpr int kMarkingMarginPixels = 16;
+// A run over marks beyond the window works on them and this many pixels around them.
+inline constexpr int kFrameMarginPixels = 32;
 
 // What the raster is drawn from.
 struct MarkingPicture {
@@ -38,7 +40,8 @@ struct MarkingPicture {
 };
 
 // Where a run works: the raster's part under the window with the screen's own view when every
-// mark lies inside the window, otherwise the whole raster with a view of its own.
+// mark lies inside the window, otherwise the part around the marks and the pass-through point
+// with a view of its own.
 struct MarkingFrame {
   ViewState view;
   MarkRaster raster;
@@ -98,7 +101,12 @@ class Marking {
   MarkingFrame TakeFrame(const ViewState& view);
 
  private:
+  // A rectangle of raster pixels.
+  struct Part {
+    int left = 0, top = 0, width = 0, height = 0;
+  };
   bool MarksInside(const ViewState& view) const;
+  Part FramePart(const ViewState& view) const;
   void Take(const RasterFill& fill);
 
   MarkRaster raster_;

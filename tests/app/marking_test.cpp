@@ -63,15 +63,22 @@ class MarkingTest : public FormTest {
 
 // Zoomed in on the square's centre until the square is three times the window's width: the
 // click marks it whole, the run hatches it from wall to wall, exactly on the walls with
-// "端点補正" and a pixel inside without.
+// "端点補正" and a pixel inside without; also when the view is panned after the click so that
+// the pass-through point lies off the window.
 TEST_F(MarkingTest, ARoomTheWindowCutsIsHatchedWhole) {
-  for (const bool snap : {true, false}) {
+  for (const auto& [snap, pan] : {std::pair{true, false}, {false, false}, {true, true}}) {
     HeadlessWindow& w = Open();
     w.Tick(Control::CheckBox1, true);
     for (int k = 0; k < 3; ++k)
       w.Key(KeyCode::PageUp, false);
     ASSERT_GT(100 * view().ViewScale, 2 * view().ViewWidth);
     ClickAt(50, 50);
+    if (pan) {
+      w.PointAt(200, 150);
+      w.Key(KeyCode::Right, false);
+      w.Key(KeyCode::Right, false);
+      ASSERT_LT(form().HatX, 0);
+    }
     EXPECT_EQ(form().Marks().Seeds().size(), 1u);
     // Marked well beyond the window: the square is over 8 times its area.
     EXPECT_GT(static_cast<double>(form().Marks().MarkedCount()),

@@ -20,8 +20,8 @@ MarkRaster FromRows(const std::vector<std::string>& rows) {
   r.Resize(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
   for (int y = 0; y < r.Height(); ++y) {
     for (int x = 0; x < r.Width(); ++x)
-      r.Row(y)[x] = rows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#' ? kRasterBlack
-                                                                                 : kRasterWhite;
+      r.Row(y)[x] =
+          rows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#' ? kRasterBlack : kRasterWhite;
   }
   return r;
 }
@@ -123,8 +123,8 @@ TEST(Marking, TheRasterIsTheMonochromeDrawingBeyondAndUnderTheWindow) {
           const bool under = window.Contains(sx, sy);
           const uint32_t pixel = under ? window.GetPixel(sx, sy) : whole.GetPixel(x, y);
           const uint8_t want = pixel == 0 ? kRasterBlack : kRasterWhite;
-          ASSERT_EQ(r.Row(y)[x], want) << "seed " << seed << " view " << c.zoom << " pixel "
-                                       << sx << "," << sy << (under ? " under" : " beyond");
+          ASSERT_EQ(r.Row(y)[x], want) << "seed " << seed << " view " << c.zoom << " pixel " << sx
+                                       << "," << sy << (under ? " under" : " beyond");
           black_beyond += !under && want == kRasterBlack;
         }
       }
