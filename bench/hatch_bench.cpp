@@ -670,6 +670,102 @@ BENCHMARK(BM_PlanFormRun)
     ->Iterations(8)
     ->Unit(benchmark::kMillisecond);
 
+// Marking on the plan through the form. The view is set (and the marks cleared) untimed; zoom
+// 0 is the fitted view, 1 the view zoomed in twice on the plan's centre (the raster reaches over
+// the whole plan, about four windows), 2 zoomed in until the raster's budget bites.
+void ZoomPlan(HeadlessWindow& w, int zoom, double shift) {
+  TForm1& form = w.form();
+  form.ZoomAll();
+  for (int k = 0; k < zoom * (zoom == 2 ? 6 : 1); ++k)
+    form.ZoomAt(w.PaintBoxRect().left + kPlanWidth / 2, w.PaintBoxRect().top + kPlanHeight / 2,
+                zoom == 1 ? 2.0 : 1.5);
+  const ViewState& v = form.View;
+  form.CenterAt((v.ViewXmin + v.ViewXmax) / 2 + shift / v.ViewScale, (v.ViewYmin + v.ViewYmax) / 2);
+}
+
+// A redraw of the window, without marks.
+void BM_PlanRedraw(benchmark::State& state) {
+  static FormPlan plan;
+  HeadlessWindow& w = plan.window();
+  w.Key(KeyCode::Delete, false);
+  ZoomPlan(w, static_cast<int>(state.range(0)), 0);
+  for (auto _ : state)
+    w.form().Redraw();
+}
+BENCHMARK(BM_PlanRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The first click in a room after a view change: the marking raster drawn, then the fill.
+void BM_PlanFirstClick(benchmark::State& state) {
+  static FormPlan plan;
+  HeadlessWindow& w = plan.window();
+  const int zoom = static_cast<int>(state.range(0));
+  double shift = 0.25;
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.Key(KeyCode::Delete, false);
+    ZoomPlan(w, zoom, shift);
+    shift = -shift;
+    const TPoint p = plan.Seed(32, 18);
+    state.ResumeTiming();
+    w.Press(kMouseLeft, p.X, p.Y);
+    w.Release(p.X, p.Y);
+  }
+  const MarkRaster& raster = w.form().Marks().Raster();
+  state.counters["raster_Mpx"] = static_cast<double>(raster.Width()) * raster.Height() / 1e6;
+  state.counters["marked"] = static_cast<double>(w.form().Marks().MarkedCount());
+}
+BENCHMARK(BM_PlanFirstClick)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// A later click in the same view: its fill alone.
+void BM_PlanLaterClick(benchmark::State& state) {
+  static FormPlan plan;
+  HeadlessWindow& w = plan.window();
+  const int zoom = static_cast<int>(state.range(0));
+  w.Key(KeyCode::Delete, false);
+  ZoomPlan(w, zoom, 0);
+  const TPoint first = plan.Seed(32, 18), later = plan.Seed(33, 18);
+  w.Press(kMouseLeft, first.X, first.Y);
+  w.Release(first.X, first.Y);
+  for (auto _ : state) {
+    w.Press(kMouseLeft, later.X, later.Y);
+    w.Release(later.X, later.Y);
+    state.PauseTiming();
+    w.Key(KeyCode::Backspace, false);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_PlanLaterClick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A run ("作図実行(&G)", end correction on, both families 2 units apart) over one room zoomed so
+// that it fills 0.7 of the window (0) or twice the window's area (1): the same lines from four
+// times the pixels, most of them beyond the window.
+void BM_PlanZoomedRoomRun(benchmark::State& state) {
+  static FormPlan plan;
+  HeadlessWindow& w = plan.window();
+  w.Tick(Control::CheckBox3, true);
+  const double area = state.range(0) == 0 ? 0.7 : 2.0;
+  int lines = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.Key(KeyCode::Delete, false);
+    TForm1& form = w.form();
+    const double cx = 32 * kRoom + kRoom / 2, cy = 18 * kRoom + kRoom / 2;
+    form.ZoomAll();
+    // Room (32, 18) has 29 units of inside a side.
+    const double scale = std::sqrt(area * kPlanWidth * kPlanHeight) / 29;
+    form.ZoomWindow(cx - kPlanWidth / 2 / scale, cy - kPlanHeight / 2 / scale,
+                    cx + kPlanWidth / 2 / scale, cy + kPlanHeight / 2 / scale);
+    const TPoint p = plan.Seed(32, 18);
+    w.Press(kMouseLeft, p.X, p.Y);
+    w.Release(p.X, p.Y);
+    state.ResumeTiming();
+    w.Click(Control::Button3);
+    lines = form.AddLineN;
+  }
+  state.counters["lines"] = lines;
+}
+BENCHMARK(BM_PlanZoomedRoomRun)->Arg(0)->Arg(1)->Iterations(8)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -685,5 +781,9 @@ int main(int argc, char** argv) {
        {"BM_PlanFormRun/0/1/0/iterations:8", "BM_PlanFormRun/0/0/0/iterations:8"},
        {"BM_PlanFormRun/1/1/0/iterations:8", "BM_PlanFormRun/1/0/0/iterations:8"},
        {"BM_PlanFormRun/0/1/1/iterations:8", "BM_PlanFormRun/0/0/1/iterations:8"},
-       {"BM_PlanFormRun/1/1/1/iterations:8", "BM_PlanFormRun/1/0/1/iterations:8"}});
+       {"BM_PlanFormRun/1/1/1/iterations:8", "BM_PlanFormRun/1/0/1/iterations:8"},
+       {"BM_PlanFirstClick/0", "BM_PlanRedraw/0"},
+       {"BM_PlanFirstClick/1", "BM_PlanRedraw/1"},
+       {"BM_PlanLaterClick/0", "BM_PlanFirstClick/0"},
+       {"BM_PlanZoomedRoomRun/1/iterations:8", "BM_PlanZoomedRoomRun/0/iterations:8"}});
 }

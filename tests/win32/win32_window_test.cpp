@@ -627,6 +627,38 @@ TEST_F(Win32WindowTest, KeysReachTheFormWhenARunLeftNoFocus) {
   EXPECT_EQ(Text(u"LabelN"), u"線:0　点:0　円弧:0");
 }
 
+// The marks stay through a wheel zoom in and out, and Backspace takes the last one back.
+TEST_F(Win32WindowTest, MarksFollowTheWheelAndBackspaceTakesThemBack) {
+  Open();
+  SendMessageW(Find(u"CheckBox1"), BM_CLICK, 0, 0);
+  const int x = DrawToPixelX(view(), 50), y = DrawToPixelY(view(), 50);
+  Post(u"PaintBox1", WM_LBUTTONDOWN, MK_LBUTTON, Point(x, y));
+  Post(u"PaintBox1", WM_LBUTTONUP, 0, Point(x, y));
+  const auto blue = [&] {
+    const Surface& s = window().Screen();
+    int n = 0;
+    for (int py = 0; py < s.Height(); ++py) {
+      for (int px = 0; px < s.Width(); ++px)
+        n += s.GetPixel(px, py) == kMarkColour;
+    }
+    return n;
+  };
+  const int marked = blue();
+  ASSERT_GT(marked, 1000);
+  const ScreenRect r = window().PaintBoxRect();
+  for (const int delta : {-WHEEL_DELTA, WHEEL_DELTA}) {
+    PostMessageW(Find(u"Form1"), WM_MOUSEWHEEL, MAKEWPARAM(0, delta),
+                 Point(r.left + x, r.top + y));
+    Pump();
+    EXPECT_GT(blue(), delta < 0 ? marked : 0);
+  }
+  EXPECT_EQ(blue(), marked);
+  PointAt(r, x, y);
+  Key(WM_KEYDOWN, VK_BACK);
+  EXPECT_EQ(blue(), 0);
+  EXPECT_TRUE(window().form().Marks().Seeds().empty());
+}
+
 TEST_F(Win32WindowTest, EscapeHeldFollowsTheKey) {
   Open();
   INPUT input{};
