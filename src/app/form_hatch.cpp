@@ -38,8 +38,8 @@ TgraAttribute TForm1::MonoAttr() const {
   return mono;
 }
 
-bool TForm1::MarkingRaster() {
-  if (marking_.Drawn()) return true;
+bool TForm1::MarkingRaster(bool whole) {
+  if (marking_.Drawn() && !(whole && marking_.Partial())) return true;
   if (!drawing_) return false;
   const TgraAttribute mono = MonoAttr();
   // The back buffer is the window's picture when the screen shows it in monochrome.
@@ -48,7 +48,7 @@ bool TForm1::MarkingRaster() {
                                &mono, TextServices{Glyphs.get(), &TextCodes, LocalNow()},
                                shown ? &*RepBmp : nullptr};
   const Stopwatch drawing;
-  const bool drawn = marking_.Draw(picture, View);
+  const bool drawn = marking_.Draw(picture, View, whole);
   Timings.marking = drawing.Millis();
   return drawn;
 }
@@ -59,10 +59,15 @@ void TForm1::FollowThrough() {
   HatY = DrawToPixelY(View, marking_.Through().y);
 }
 
+bool TForm1::WholeRaster(const RasterFill& fill) {
+  return fill.outcome == RasterFill::Outcome::Open && marking_.Partial() && MarkingRaster(true);
+}
+
 void TForm1::ShowMarksAgain() {
   FollowThrough();
   if (marking_.Seeds().empty() || !MarkingRaster()) return;
-  const RasterFill refused = marking_.Refill();
+  RasterFill refused = marking_.Refill();
+  if (WholeRaster(refused)) refused = marking_.Refill();
   marking_.Paint(window_.PaintBox());
   if (refused.edges != 0) RefuseMark(refused.edges);
 }
@@ -86,7 +91,14 @@ void TForm1::FillRegion(int X, int Y) {
     return;
   }
   if (!MarkingRaster()) return;
-  const RasterFill fill = marking_.Click({PixelToDrawX(View, X), PixelToDrawY(View, Y)});
+  const HatchPoint p{PixelToDrawX(View, X), PixelToDrawY(View, Y)};
+  RasterFill fill = marking_.Click(p);
+  if (WholeRaster(fill)) {
+    // The marks so far are filled again on the whole raster and shown from it.
+    marking_.Refill();
+    marking_.Paint(window_.PaintBox());
+    fill = marking_.Click(p);
+  }
   if (fill.outcome == RasterFill::Outcome::Open) return RefuseMark(fill.edges);
   if (fill.outcome == RasterFill::Outcome::Outside) return;
   marking_.Paint(window_.PaintBox(), fill.spans);

@@ -75,6 +75,7 @@ void BlackOf(const uint32_t* from, int count, uint8_t* to) {
 
 void Marking::Forget() {
   drawn_ = false;
+  partial_ = false;
   raster_ = MarkRaster();
   marked_ = 0;
   mark_x0_ = mark_y0_ = 1;
@@ -102,13 +103,15 @@ ViewState Marking::RasterView(const ViewState& view) const {
   return PartView(view, left_, top_, raster_.Width(), raster_.Height());
 }
 
-bool Marking::Draw(const MarkingPicture& picture, const ViewState& view) {
+bool Marking::Draw(const MarkingPicture& picture, const ViewState& view, bool whole) {
   Forget();
   const int w = std::max(1, view.ViewWidth), h = std::max(1, view.ViewHeight);
   const PixelRect window{0, 0, w, h};
   const PixelRect wanted = WantedRect(view);
   PixelRect rect = BudgetRect(wanted, w, h);
-  if (!raster_.Resize(static_cast<int>(rect.x1 - rect.x0), static_cast<int>(rect.y1 - rect.y0))) {
+  partial_ = !whole && !(rect == window);
+  if (partial_ ||
+      !raster_.Resize(static_cast<int>(rect.x1 - rect.x0), static_cast<int>(rect.y1 - rect.y0))) {
     rect = window;
     if (!raster_.Resize(w, h)) return false;
   }
@@ -224,9 +227,14 @@ RasterFill Marking::Refill() {
   mark_x1_ = mark_y1_ = 0;
   for (const HatchPoint& p : seeds_) {
     int x = 0, y = 0;
-    if (!RasterPixel(view_, p, left_, top_, x, y)) continue;
-    RasterFill fill = MarkRasterRegion(raster_, x, y);
+    RasterFill fill;
+    if (RasterPixel(view_, p, left_, top_, x, y)) fill = MarkRasterRegion(raster_, x, y);
     Take(fill);
+    // Off a raster over the window only, a seed may still mark a region of the whole one.
+    if (fill.outcome == RasterFill::Outcome::Outside && partial_) {
+      fill.outcome = RasterFill::Outcome::Open;
+      fill.edges = cut_;
+    }
     if (fill.outcome == RasterFill::Outcome::Open && first.edges == 0) first = std::move(fill);
   }
   return first;

@@ -50,11 +50,15 @@ struct MarkingFrame {
 
 class Marking {
  public:
-  // The raster for view (its window, scale and paint-box size, and the extents). False when it
-  // could not be had; there is then no raster.
-  bool Draw(const MarkingPicture& picture, const ViewState& view);
+  // The raster for view (its window, scale and paint-box size, and the extents): over the
+  // window only unless whole, which costs a drawing of everything the raster reaches. False
+  // when it could not be had; there is then no raster.
+  bool Draw(const MarkingPicture& picture, const ViewState& view, bool whole);
   // Whether the raster stands, and dropping it (the picture it was drawn from has changed).
   bool Drawn() const { return drawn_; }
+  // Whether the raster stands over the window only where the whole one would reach further: a
+  // region that reaches its edge may still be closed.
+  bool Partial() const { return partial_; }
   void Forget();
 
   // Where the raster lies: its top-left pixel in paint-box pixels (never right of or below the
@@ -62,7 +66,8 @@ class Marking {
   int Left() const { return left_; }
   int Top() const { return top_; }
   const MarkRaster& Raster() const { return raster_; }
-  // The raster's edges (RasterEdge) where the budget cut it short of the extents.
+  // The raster's edges (RasterEdge) where it stops short of the extents (the budget cut it, or
+  // it is partial).
   unsigned CutEdges() const { return cut_; }
 
   // The black pixels of the screen within reach of the paint-box pixel (x, y) made black on the
@@ -73,8 +78,9 @@ class Marking {
   // region is marked (or p lies on black), p becomes a seed and the pass-through point.
   RasterFill Click(const HatchPoint& p);
   // Fills every seed again on the raster drawn, its old marks cleared first. The outcome of the
-  // first seed that marked nothing because its region reached the raster's edge, if any (its
-  // edges set); otherwise an outcome of Marked.
+  // first seed that marked nothing because its region reached the raster's edge (or, on a
+  // partial raster, because it lies off it), if any (its edges set); otherwise an outcome of
+  // Marked.
   RasterFill Refill();
   // The last seed taken away (the others filled again), and the pass-through point back to the
   // seed before it; or all.
@@ -111,6 +117,7 @@ class Marking {
 
   MarkRaster raster_;
   bool drawn_ = false;
+  bool partial_ = false;
   ViewState view_;  // the screen's view the raster was drawn for
   int left_ = 0, top_ = 0;
   unsigned cut_ = 0;

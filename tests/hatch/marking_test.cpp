@@ -101,7 +101,7 @@ TEST(Marking, TheRasterIsTheMonochromeDrawingBeyondAndUnderTheWindow) {
       view.ViewYmin = c.cy - c.height / 2.0 / view.ViewScale;
       view.ViewYmax = c.cy + c.height / 2.0 / view.ViewScale;
       Marking marking;
-      ASSERT_TRUE(marking.Draw({&doc, &index, &mono, text.services, nullptr}, view));
+      ASSERT_TRUE(marking.Draw({&doc, &index, &mono, text.services, nullptr}, view, true));
       const MarkRaster& r = marking.Raster();
       ASSERT_LE(marking.Left(), 0);
       ASSERT_LE(marking.Top(), 0);
