@@ -694,18 +694,25 @@ void BM_PlanRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_PlanRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The first click in a room after a view change: the marking raster drawn, then the fill.
+// The first click in a room after a view change: the marking raster drawn, then the fill. Args
+// are the zoom and the room clicked: room 32 lies inside the window at zooms 0 and 1, room 49
+// is cut by the window's right edge at zoom 1 (the raster is drawn over the whole plan), and at
+// zoom 2 (a room larger than the window) the raster's budget bites.
 void BM_PlanFirstClick(benchmark::State& state) {
   static FormPlan plan;
   HeadlessWindow& w = plan.window();
   const int zoom = static_cast<int>(state.range(0));
+  const int room = static_cast<int>(state.range(1));
   double shift = 0.25;
   for (auto _ : state) {
     state.PauseTiming();
     w.Key(KeyCode::Delete, false);
     ZoomPlan(w, zoom, shift);
     shift = -shift;
-    const TPoint p = plan.Seed(32, 18);
+    const ViewState& v = w.form().View;
+    const TPoint p = zoom == 2
+                         ? TPoint{DrawToPixelX(v, 32 * kRoom + 5), DrawToPixelY(v, 18 * kRoom + 1)}
+                         : plan.Seed(room, 18);
     state.ResumeTiming();
     w.Press(kMouseLeft, p.X, p.Y);
     w.Release(p.X, p.Y);
@@ -714,7 +721,12 @@ void BM_PlanFirstClick(benchmark::State& state) {
   state.counters["raster_Mpx"] = static_cast<double>(raster.Width()) * raster.Height() / 1e6;
   state.counters["marked"] = static_cast<double>(w.form().Marks().MarkedCount());
 }
-BENCHMARK(BM_PlanFirstClick)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanFirstClick)
+    ->Args({0, 32})
+    ->Args({1, 32})
+    ->Args({1, 49})
+    ->Args({2, 32})
+    ->Unit(benchmark::kMillisecond);
 
 // A later click in the same view: its fill alone.
 void BM_PlanLaterClick(benchmark::State& state) {
@@ -782,8 +794,9 @@ int main(int argc, char** argv) {
        {"BM_PlanFormRun/1/1/0/iterations:8", "BM_PlanFormRun/1/0/0/iterations:8"},
        {"BM_PlanFormRun/0/1/1/iterations:8", "BM_PlanFormRun/0/0/1/iterations:8"},
        {"BM_PlanFormRun/1/1/1/iterations:8", "BM_PlanFormRun/1/0/1/iterations:8"},
-       {"BM_PlanFirstClick/0", "BM_PlanRedraw/0"},
-       {"BM_PlanFirstClick/1", "BM_PlanRedraw/1"},
-       {"BM_PlanLaterClick/0", "BM_PlanFirstClick/0"},
+       {"BM_PlanFirstClick/0/32", "BM_PlanRedraw/0"},
+       {"BM_PlanFirstClick/1/32", "BM_PlanRedraw/1"},
+       {"BM_PlanFirstClick/1/49", "BM_PlanRedraw/1"},
+       {"BM_PlanLaterClick/0", "BM_PlanFirstClick/0/32"},
        {"BM_PlanZoomedRoomRun/1/iterations:8", "BM_PlanZoomedRoomRun/0/iterations:8"}});
 }

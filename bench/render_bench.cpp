@@ -112,7 +112,7 @@ void Redraw(benchmark::State& state, const ViewState& view, bool fast) {
   state.counters["threads"] = fast ? MachineThreads() : 1;
   // The entities the culled redraw visits: those whose boxes meet what the view shows.
   DrawRect shown;
-  if (fast && SurfaceRect(view, kWidth, 0, kHeight, shown)) {
+  if (fast && SurfaceRect(view, 0, 0, kWidth, kHeight, shown)) {
     EntitySet found;
     index.Query(shown, found);
     state.counters["visited"] = static_cast<double>(found.Count());

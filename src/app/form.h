@@ -176,12 +176,14 @@ class TForm1 {
   bool Ready() const { return drawing_ && FirstDrawFlag; }
   // The display as the marking raster draws it: in monochrome.
   TgraAttribute MonoAttr() const;
-  // The marking raster for the current view, drawn if it is not (whole, or perhaps over the
-  // window only); false when it cannot be had.
-  bool MarkingRaster(bool whole = false);
-  // A fill that reached the edge of a raster over the window only asks for the whole one: the
-  // raster is drawn whole and every seed filled again. False when there was nothing to do.
-  bool WholeRaster(const RasterFill& fill);
+  // What the marking raster is drawn from: the document in the display mono (set here).
+  MarkingPicture MarksPicture(TgraAttribute& mono) const;
+  // The marking raster for the current view, drawn over the window if it is not; false when it
+  // cannot be had.
+  bool MarkingRaster();
+  // A fill that reached the raster's edge where the raster can reach further: the raster grown
+  // there, so that the fill can be tried again. False when there was nothing to do.
+  bool GrowMarks(const RasterFill& fill);
   // The marks filled again on a raster drawn afresh and shown on the screen; the status line
   // says so when one of them is no longer a closed region.
   void ShowMarksAgain();

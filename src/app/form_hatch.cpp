@@ -38,19 +38,36 @@ TgraAttribute TForm1::MonoAttr() const {
   return mono;
 }
 
-bool TForm1::MarkingRaster(bool whole) {
-  if (marking_.Drawn() && !(whole && marking_.Partial())) return true;
-  if (!drawing_) return false;
-  const TgraAttribute mono = MonoAttr();
+MarkingPicture TForm1::MarksPicture(TgraAttribute& mono) const {
+  mono = MonoAttr();
   // The back buffer is the window's picture when the screen shows it in monochrome.
   const bool shown = RepBmp && mono == GraAttr && SameWindow(RepView, View);
-  const MarkingPicture picture{&drawing_.Doc(), mono == GraAttr ? &drawing_.Index() : nullptr,
-                               &mono, TextServices{Glyphs.get(), &TextCodes, LocalNow()},
-                               shown ? &*RepBmp : nullptr};
+  return {&drawing_.Doc(), mono == GraAttr ? &drawing_.Index() : nullptr, &mono,
+          TextServices{Glyphs.get(), &TextCodes, LocalNow()}, shown ? &*RepBmp : nullptr};
+}
+
+bool TForm1::MarkingRaster() {
+  if (marking_.Drawn()) return true;
+  if (!drawing_) return false;
+  TgraAttribute mono;
+  const MarkingPicture picture = MarksPicture(mono);
   const Stopwatch drawing;
-  const bool drawn = marking_.Draw(picture, View, whole);
+  const bool drawn = marking_.Draw(picture, View);
   Timings.marking = drawing.Millis();
   return drawn;
+}
+
+bool TForm1::GrowMarks(const RasterFill& fill) {
+  if (fill.outcome != RasterFill::Outcome::Open || marking_.GrowableEdges(fill.edges) == 0 ||
+      !drawing_) {
+    return false;
+  }
+  TgraAttribute mono;
+  const MarkingPicture picture = MarksPicture(mono);
+  const Stopwatch drawing;
+  const bool grown = marking_.Grow(picture, fill.edges);
+  Timings.marking += drawing.Millis();
+  return grown;
 }
 
 void TForm1::FollowThrough() {
@@ -59,15 +76,12 @@ void TForm1::FollowThrough() {
   HatY = DrawToPixelY(View, marking_.Through().y);
 }
 
-bool TForm1::WholeRaster(const RasterFill& fill) {
-  return fill.outcome == RasterFill::Outcome::Open && marking_.Partial() && MarkingRaster(true);
-}
-
 void TForm1::ShowMarksAgain() {
   FollowThrough();
   if (marking_.Seeds().empty() || !MarkingRaster()) return;
   RasterFill refused = marking_.Refill();
-  if (WholeRaster(refused)) refused = marking_.Refill();
+  while (GrowMarks(refused))
+    refused = marking_.Refill();
   marking_.Paint(window_.PaintBox());
   if (refused.edges != 0) RefuseMark(refused.edges);
 }
@@ -93,12 +107,8 @@ void TForm1::FillRegion(int X, int Y) {
   if (!MarkingRaster()) return;
   const HatchPoint p{PixelToDrawX(View, X), PixelToDrawY(View, Y)};
   RasterFill fill = marking_.Click(p);
-  if (WholeRaster(fill)) {
-    // The marks so far are filled again on the whole raster and shown from it.
-    marking_.Refill();
-    marking_.Paint(window_.PaintBox());
+  while (GrowMarks(fill))
     fill = marking_.Click(p);
-  }
   if (fill.outcome == RasterFill::Outcome::Open) return RefuseMark(fill.edges);
   if (fill.outcome == RasterFill::Outcome::Outside) return;
   marking_.Paint(window_.PaintBox(), fill.spans);
@@ -150,12 +160,12 @@ void TForm1::Button3Click() {
   window_.SetEnabled(Control::Button3, false);
   // The run uses up the marks: it works on their raster, in the view it covers.
   const bool marked = marking_.HasThrough();
-  MarkingFrame run = marking_.TakeFrame(View);
+  TgraAttribute mono;
+  MarkingFrame run = marking_.TakeFrame(MarksPicture(mono), View);
   if (!marked) {
     run.hat_x = HatX;
     run.hat_y = HatY;
   }
-  const TgraAttribute mono = MonoAttr();
   if (hat_sn != 0) drawing_.StartOutlines(mono, run.view);
   const HatchServices services{EscPoll(), [this] { window_.Beep(); },
                                [this] { window_.ProcessMessages(); }};

@@ -75,8 +75,10 @@ void BlackOf(const uint32_t* from, int count, uint8_t* to) {
 
 void Marking::Forget() {
   drawn_ = false;
-  partial_ = false;
   raster_ = MarkRaster();
+  reach_ = {};
+  left_ = top_ = 0;
+  cut_ = 0;
   marked_ = 0;
   mark_x0_ = mark_y0_ = 1;
   mark_x1_ = mark_y1_ = 0;
@@ -97,6 +99,11 @@ ViewState PartView(const ViewState& view, int left, int top, int width, int heig
   return v;
 }
 
+// Columns x0 .. x1 - 1 of rows y0 .. y1 - 1.
+struct Strip {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 }  // namespace
 
 ViewState Marking::RasterView(const ViewState& view) const {
@@ -106,42 +113,15 @@ ViewState Marking::RasterView(const ViewState& view) const {
 bool Marking::Draw(const MarkingPicture& picture, const ViewState& view, bool whole) {
   Forget();
   const int w = std::max(1, view.ViewWidth), h = std::max(1, view.ViewHeight);
-  const PixelRect window{0, 0, w, h};
   const PixelRect wanted = WantedRect(view);
-  PixelRect rect = BudgetRect(wanted, w, h);
-  partial_ = !whole && !(rect == window);
-  if (partial_ ||
-      !raster_.Resize(static_cast<int>(rect.x1 - rect.x0), static_cast<int>(rect.y1 - rect.y0))) {
-    rect = window;
-    if (!raster_.Resize(w, h)) return false;
-  }
-  cut_ = (rect.x0 > wanted.x0 ? kEdgeLeft : 0u) | (rect.x1 < wanted.x1 ? kEdgeRight : 0u) |
-         (rect.y0 > wanted.y0 ? kEdgeTop : 0u) | (rect.y1 < wanted.y1 ? kEdgeBottom : 0u);
-  left_ = static_cast<int>(rect.x0);
-  top_ = static_cast<int>(rect.y0);
+  const PixelRect reach = BudgetRect(wanted, w, h);
+  // Within the budget, the reach lies within +-64e6 pixels of the window.
+  reach_ = {static_cast<int>(reach.x0), static_cast<int>(reach.y0), static_cast<int>(reach.x1),
+            static_cast<int>(reach.y1)};
+  cut_ = (reach.x0 > wanted.x0 ? kEdgeLeft : 0u) | (reach.x1 < wanted.x1 ? kEdgeRight : 0u) |
+         (reach.y0 > wanted.y0 ? kEdgeTop : 0u) | (reach.y1 < wanted.y1 ? kEdgeBottom : 0u);
+  if (!raster_.Resize(w, h)) return false;
   view_ = view;
-  const TJGdata& doc = *picture.doc;
-  const int width = raster_.Width();
-
-  // Beyond the window: the drawing in a view of the raster's own, a band of rows at a time.
-  if (!(rect == window)) {
-    const ViewState band_view = RasterView(view);
-    const int bands = (raster_.Height() + kBandRows - 1) / kBandRows;
-    const int threads = MachineThreads();
-    std::vector<Surface> band_surfaces(static_cast<size_t>(threads));
-    ParallelFor(static_cast<size_t>(bands), threads, [&](size_t band, int worker, const StopPoll&) {
-      const int top = static_cast<int>(band) * kBandRows;
-      const int bottom = std::min(top + kBandRows, raster_.Height());
-      Surface& surface = band_surfaces[static_cast<size_t>(worker)];
-      if (!surface.ResizeBand(width, raster_.Height(), top, bottom - top)) return;
-      Canvas canvas(surface);
-      Graphics g(canvas, band_view, *picture.attr, picture.text);
-      g.GraClear(width, raster_.Height());
-      GLDrawRows(doc, g, top, bottom, {}, picture.index);
-      for (int y = top; y < bottom; ++y)
-        BlackOf(surface.Row(y), width, raster_.Row(y));
-    });
-  }
 
   // Under the window: exactly what the window shows.
   Surface drawn;
@@ -151,12 +131,92 @@ bool Marking::Draw(const MarkingPicture& picture, const ViewState& view, bool wh
     Canvas canvas(drawn);
     Graphics g(canvas, view, *picture.attr, picture.text);
     g.GraClear(w, h);
-    GLDrawALL(doc, g, {}, DrawWalk{picture.index, MachineThreads()});
+    GLDrawALL(*picture.doc, g, {}, DrawWalk{picture.index, MachineThreads()});
     shown = &drawn;
   }
   for (int y = 0; y < h; ++y)
-    BlackOf(shown->Row(y), w, raster_.Row(y - top_) - left_);
+    BlackOf(shown->Row(y), w, raster_.Row(y));
   drawn_ = true;
+  if (whole) Extend(picture, reach_);
+  return true;
+}
+
+unsigned Marking::GrowableEdges(unsigned edges) const {
+  const Box held = Held();
+  return edges & ((held.x0 > reach_.x0 ? kEdgeLeft : 0u) | (held.x1 < reach_.x1 ? kEdgeRight : 0u) |
+                  (held.y0 > reach_.y0 ? kEdgeTop : 0u) | (held.y1 < reach_.y1 ? kEdgeBottom : 0u));
+}
+
+bool Marking::Grow(const MarkingPicture& picture, unsigned edges) {
+  edges = GrowableEdges(edges);
+  if (!drawn_ || edges == 0) return false;
+  const int w = std::max(1, view_.ViewWidth), h = std::max(1, view_.ViewHeight);
+  const long long step_x = std::max(kBandRows, w / 4), step_y = std::max(kBandRows, h / 4);
+  // What lies beyond the window on a side at least doubles, as far as the reach goes.
+  const auto beyond = [](long long now, long long step, long long most) {
+    return static_cast<int>(std::min(std::max(step, 2 * now), most));
+  };
+  Box want = Held();
+  if (edges & kEdgeLeft) want.x0 = -beyond(-want.x0, step_x, -reach_.x0);
+  if (edges & kEdgeRight) want.x1 = w + beyond(want.x1 - w, step_x, reach_.x1 - w);
+  if (edges & kEdgeTop) want.y0 = -beyond(-want.y0, step_y, -reach_.y0);
+  if (edges & kEdgeBottom) want.y1 = h + beyond(want.y1 - h, step_y, reach_.y1 - h);
+  return Extend(picture, want);
+}
+
+bool Marking::Extend(const MarkingPicture& picture, Box want) {
+  const Box held = Held();
+  const Box n{std::max(std::min(want.x0, held.x0), reach_.x0),
+              std::max(std::min(want.y0, held.y0), reach_.y0),
+              std::min(std::max(want.x1, held.x1), reach_.x1),
+              std::min(std::max(want.y1, held.y1), reach_.y1)};
+  if (!drawn_ || n == held) return false;
+  MarkRaster grown;
+  if (!grown.Resize(n.x1 - n.x0, n.y1 - n.y0)) {
+    // The raster reaches no further than it holds now.
+    cut_ |= GrowableEdges(kEdgeLeft | kEdgeRight | kEdgeTop | kEdgeBottom);
+    reach_ = held;
+    return false;
+  }
+  const int dx = held.x0 - n.x0, dy = held.y0 - n.y0;
+  for (int y = 0; y < raster_.Height(); ++y)
+    std::copy(raster_.Row(y), raster_.Row(y) + raster_.Width(), grown.Row(y + dy) + dx);
+
+  // What the raster lacks, as strips of rows no taller than a band, in the reach's pixels: the
+  // reach has a view of its own, so every part drawn beyond the window is one drawing.
+  const int rx = reach_.x0, ry = reach_.y0;
+  std::vector<Strip> strips;
+  const auto add = [&](int x0, int y0, int x1, int y1) {
+    for (int y = y0; y < y1; y += kBandRows)
+      if (x0 < x1) strips.push_back({x0 - rx, y - ry, x1 - rx, std::min(y + kBandRows, y1) - ry});
+  };
+  add(n.x0, n.y0, n.x1, held.y0);
+  add(n.x0, held.y1, n.x1, n.y1);
+  add(n.x0, held.y0, held.x0, held.y1);
+  add(held.x1, held.y0, n.x1, held.y1);
+  const int reach_w = reach_.x1 - reach_.x0, reach_h = reach_.y1 - reach_.y0;
+  const ViewState reach_view = PartView(view_, rx, ry, reach_w, reach_h);
+  const int threads = MachineThreads();
+  std::vector<Surface> bands(static_cast<size_t>(threads));
+  ParallelFor(strips.size(), threads, [&](size_t k, int worker, const StopPoll&) {
+    const Strip& s = strips[k];
+    Surface& band = bands[static_cast<size_t>(worker)];
+    if (!band.ResizeBand(reach_w, reach_h, s.y0, s.y1 - s.y0)) return;
+    Canvas canvas(band);
+    Graphics g(canvas, reach_view, *picture.attr, picture.text);
+    g.GraClear(s.x0, s.y0, s.x1, s.y1);
+    GLDrawPart(*picture.doc, g, s.x0, s.y0, s.x1, s.y1, {}, picture.index);
+    for (int y = s.y0; y < s.y1; ++y)
+      BlackOf(band.Row(y) + s.x0, s.x1 - s.x0, grown.Row(y + ry - n.y0) + (s.x0 + rx - n.x0));
+  });
+
+  raster_ = std::move(grown);
+  left_ = n.x0;
+  top_ = n.y0;
+  if (mark_x0_ <= mark_x1_) {
+    mark_x0_ += dx, mark_x1_ += dx;
+    mark_y0_ += dy, mark_y1_ += dy;
+  }
   return true;
 }
 
@@ -218,9 +278,9 @@ RasterFill Marking::Click(const HatchPoint& p) {
 }
 
 RasterFill Marking::Refill() {
-  RasterFill first;
-  first.outcome = RasterFill::Outcome::Marked;
-  if (!drawn_) return first;
+  RasterFill result;
+  result.outcome = RasterFill::Outcome::Marked;
+  if (!drawn_) return result;
   raster_.ClearMarks();
   marked_ = 0;
   mark_x0_ = mark_y0_ = 1;
@@ -228,16 +288,23 @@ RasterFill Marking::Refill() {
   for (const HatchPoint& p : seeds_) {
     int x = 0, y = 0;
     RasterFill fill;
-    if (RasterPixel(view_, p, left_, top_, x, y)) fill = MarkRasterRegion(raster_, x, y);
-    Take(fill);
-    // Off a raster over the window only, a seed may still mark a region of the whole one.
-    if (fill.outcome == RasterFill::Outcome::Outside && partial_) {
+    if (!RasterPixel(view_, p, left_, top_, x, y)) continue;
+    if (raster_.Contains(x, y)) {
+      fill = MarkRasterRegion(raster_, x, y);
+      Take(fill);
+    } else if (x + left_ >= reach_.x0 && x + left_ < reach_.x1 && y + top_ >= reach_.y0 &&
+               y + top_ < reach_.y1) {
+      // Off the raster but within its reach: it may mark a region once the raster grows.
       fill.outcome = RasterFill::Outcome::Open;
-      fill.edges = cut_;
+      fill.edges = (x < 0 ? kEdgeLeft : 0u) | (x >= raster_.Width() ? kEdgeRight : 0u) |
+                   (y < 0 ? kEdgeTop : 0u) | (y >= raster_.Height() ? kEdgeBottom : 0u);
     }
-    if (fill.outcome == RasterFill::Outcome::Open && first.edges == 0) first = std::move(fill);
+    if (fill.outcome == RasterFill::Outcome::Open) {
+      result.outcome = RasterFill::Outcome::Open;
+      result.edges |= fill.edges;
+    }
   }
-  return first;
+  return result;
 }
 
 void Marking::RemoveLast() {
@@ -317,8 +384,13 @@ ViewState Marking::FrameView(const ViewState& view) const {
   return PartView(view, part.left + left_, part.top + top_, part.width, part.height);
 }
 
-MarkingFrame Marking::TakeFrame(const ViewState& view) {
+MarkingFrame Marking::TakeFrame(const MarkingPicture& picture, const ViewState& view) {
   MarkingFrame frame;
+  if (drawn_ && !MarksInside(view)) {
+    const Part want = FramePart(view);
+    Extend(picture, {want.left + left_, want.top + top_, want.left + left_ + want.width,
+                     want.top + top_ + want.height});
+  }
   const Part part = FramePart(view);
   frame.view = FrameView(view);
   if (drawn_) frame.raster = raster_.Crop(part.left, part.top, part.width, part.height);

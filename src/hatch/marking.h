@@ -51,14 +51,15 @@ struct MarkingFrame {
 class Marking {
  public:
   // The raster for view (its window, scale and paint-box size, and the extents): over the
-  // window only unless whole, which costs a drawing of everything the raster reaches. False
-  // when it could not be had; there is then no raster.
-  bool Draw(const MarkingPicture& picture, const ViewState& view, bool whole);
+  // window only, unless whole asks for all the raster can reach. False when it could not be
+  // had; there is then no raster.
+  bool Draw(const MarkingPicture& picture, const ViewState& view, bool whole = false);
+  // The raster drawn further past the given edges (RasterEdge) of what it holds, towards all it
+  // can reach; each call at least doubles what lies beyond the window there. False when it
+  // reaches no further on those edges.
+  bool Grow(const MarkingPicture& picture, unsigned edges);
   // Whether the raster stands, and dropping it (the picture it was drawn from has changed).
   bool Drawn() const { return drawn_; }
-  // Whether the raster stands over the window only where the whole one would reach further: a
-  // region that reaches its edge may still be closed.
-  bool Partial() const { return partial_; }
   void Forget();
 
   // Where the raster lies: its top-left pixel in paint-box pixels (never right of or below the
@@ -66,9 +67,11 @@ class Marking {
   int Left() const { return left_; }
   int Top() const { return top_; }
   const MarkRaster& Raster() const { return raster_; }
-  // The raster's edges (RasterEdge) where it stops short of the extents (the budget cut it, or
-  // it is partial).
+  // The edges (RasterEdge) where all the raster can reach stops short of the extents: the
+  // budget cut it.
   unsigned CutEdges() const { return cut_; }
+  // Of edges, those the raster can still grow past.
+  unsigned GrowableEdges(unsigned edges) const;
 
   // The black pixels of the screen within reach of the paint-box pixel (x, y) made black on the
   // raster: what was drawn on the screen after the raster (a pick mark) bounds fills there too.
@@ -77,10 +80,10 @@ class Marking {
   // A marking click at the drawing point p on the raster drawn: the fill of its region. When the
   // region is marked (or p lies on black), p becomes a seed and the pass-through point.
   RasterFill Click(const HatchPoint& p);
-  // Fills every seed again on the raster drawn, its old marks cleared first. The outcome of the
-  // first seed that marked nothing because its region reached the raster's edge (or, on a
-  // partial raster, because it lies off it), if any (its edges set); otherwise an outcome of
-  // Marked.
+  // Fills every seed again on the raster drawn, its old marks cleared first. An outcome of Open
+  // with the edges reached by every seed that marked nothing because its region reached the
+  // raster's edge (or because it lies off the raster where the raster can grow towards it);
+  // otherwise an outcome of Marked.
   RasterFill Refill();
   // The last seed taken away (the others filled again), and the pass-through point back to the
   // seed before it; or all.
@@ -103,22 +106,32 @@ class Marking {
   ViewState RasterView(const ViewState& view) const;
   // The view a run over the marks works in, for the screen's view.
   ViewState FrameView(const ViewState& view) const;
-  // The run's frame; the raster is used up, and the seeds with it.
-  MarkingFrame TakeFrame(const ViewState& view);
+  // The run's frame, its part of the raster drawn first where it is not; the raster is used
+  // up, and the seeds with it.
+  MarkingFrame TakeFrame(const MarkingPicture& picture, const ViewState& view);
 
  private:
   // A rectangle of raster pixels.
   struct Part {
     int left = 0, top = 0, width = 0, height = 0;
   };
+  // A rectangle of paint-box pixels, right and bottom excluded.
+  struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool operator==(const Box&) const = default;
+  };
   bool MarksInside(const ViewState& view) const;
   Part FramePart(const ViewState& view) const;
   void Take(const RasterFill& fill);
+  Box Held() const { return {left_, top_, left_ + raster_.Width(), top_ + raster_.Height()}; }
+  // The raster grown to hold the box as well (within reach), what it lacks drawn. False when it
+  // holds all of that already or the memory cannot be had.
+  bool Extend(const MarkingPicture& picture, Box want);
 
   MarkRaster raster_;
   bool drawn_ = false;
-  bool partial_ = false;
   ViewState view_;  // the screen's view the raster was drawn for
+  Box reach_;       // all the raster may hold: the extents with their margin, within the budget
   int left_ = 0, top_ = 0;
   unsigned cut_ = 0;
   size_t marked_ = 0;

@@ -262,7 +262,7 @@ size_t TreeBoxes(size_t n) {
 
 }  // namespace
 
-bool SurfaceRect(const ViewState& view, int width, int row0, int row1, DrawRect& rect) {
+bool SurfaceRect(const ViewState& view, int col0, int row0, int col1, int row1, DrawRect& rect) {
   const double scale = view.ViewScale;
   if (!(scale > 0) || !std::isfinite(scale) || !std::isfinite(view.ViewXmin) ||
       !std::isfinite(view.ViewYmin)) {
@@ -273,8 +273,8 @@ bool SurfaceRect(const ViewState& view, int width, int row0, int row1, DrawRect&
   const double slack = 4 * std::numeric_limits<double>::epsilon() *
                        (std::fabs(view.ViewXmin) + std::fabs(view.ViewYmin));
   const double m = kEntityMarginPixels;
-  rect.xmin = view.ViewXmin + (0 - m) / scale - slack;
-  rect.xmax = view.ViewXmin + (width + m) / scale + slack;
+  rect.xmin = view.ViewXmin + (col0 - m) / scale - slack;
+  rect.xmax = view.ViewXmin + (col1 + m) / scale + slack;
   rect.ymin = view.ViewYmin + (static_cast<double>(view.ViewHeight) - row1 - m) / scale - slack;
   rect.ymax = view.ViewYmin + (static_cast<double>(view.ViewHeight) - row0 + m) / scale + slack;
   return std::isfinite(rect.xmin) && std::isfinite(rect.xmax) && std::isfinite(rect.ymin) &&

@@ -25,11 +25,10 @@ struct DrawRect {
 // shows grows its rectangle by this many pixels.
 constexpr double kEntityMarginPixels = 4;
 
-// The drawing-coordinate rectangle of rows row0 .. row1 - 1 and every column of a surface
-// width pixels wide in the view, grown by kEntityMarginPixels: every entity that can set a
-// pixel there has a box meeting it. False when the view has no usable scale (nothing can be
-// ruled out then).
-bool SurfaceRect(const ViewState& view, int width, int row0, int row1, DrawRect& rect);
+// The drawing-coordinate rectangle of columns col0 .. col1 - 1 and rows row0 .. row1 - 1 of a
+// surface in the view, grown by kEntityMarginPixels: every entity that can set a pixel there has
+// a box meeting it. False when the view has no usable scale (nothing can be ruled out then).
+bool SurfaceRect(const ViewState& view, int col0, int row0, int col1, int row1, DrawRect& rect);
 
 // One entity: its table and its index there.
 struct EntityRef {

@@ -271,7 +271,7 @@ int Graphics::ClipLine(double& x1, double& y1, double& x2, double& y2) const {
 
 // --- pens and brushes ---
 
-void Graphics::GraClear(int width, int height) {
+void Graphics::GraClear(int x0, int y0, int x1, int y1) {
   Pen& pen = canvas_->pen();
   pen.mode = PenMode::Copy;
   pen.width = 1;
@@ -280,7 +280,7 @@ void Graphics::GraClear(int width, int height) {
   pen.style = PenStyle::Solid;
   pen.color = attr_->GetBackColor();
   canvas_->brush() = {attr_->GetBackColor(), BrushStyle::Solid};
-  canvas_->Rectangle(0, 0, width, height);
+  canvas_->Rectangle(x0, y0, x1, y1);
   canvas_->brush().style = BrushStyle::Clear;
 }
 

@@ -146,7 +146,9 @@ class Graphics {
 
   // Fills (0, 0)-(width, height) in the background colour and leaves a solid copy-mode pen
   // in that colour and a clear brush.
-  void GraClear(int width, int height);
+  void GraClear(int width, int height) { GraClear(0, 0, width, height); }
+  // The same over columns x0 .. x1 - 1 and rows y0 .. y1 - 1 only.
+  void GraClear(int x0, int y0, int x1, int y1);
   // Clear brush; pen colour and width; style 1 dashed, 2 dotted, 3 dash-dot, 4 dash-dot-dot,
   // 5 invisible, any other solid.
   void GraPen(uint32_t colour, int style, int width);

@@ -342,13 +342,17 @@ void DrawBand(const TJGdata& doc, const Graphics& whole, const DrawWalk& walk, i
 
 void GLDrawRows(const TJGdata& doc, const Graphics& whole, int top, int bottom,
                 const StopPoll& stop, const EntityIndex* index) {
-  const Surface& surface = whole.canvas().surface();
+  GLDrawPart(doc, whole, 0, top, whole.canvas().surface().Width(), bottom, stop, index);
+}
+
+void GLDrawPart(const TJGdata& doc, const Graphics& whole, int left, int top, int right, int bottom,
+                const StopPoll& stop, const EntityIndex* index) {
   Canvas canvas = whole.canvas();
   canvas.ClipRows(top, bottom);
   Graphics g = whole.OnCanvas(canvas);
   EntitySet found;
   DrawRect rect;
-  const bool culled = index != nullptr && SurfaceRect(g.view(), surface.Width(), top, bottom, rect);
+  const bool culled = index != nullptr && SurfaceRect(g.view(), left, top, right, bottom, rect);
   if (culled) index->Query(rect, found);
   DrawPasses(doc, g, stop, culled ? &found : nullptr);
 }

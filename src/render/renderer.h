@@ -38,6 +38,10 @@ void GLDrawALL(const TJGdata& doc, Graphics& g, const StopPoll& stop, const Draw
 // band that holds only those rows.
 void GLDrawRows(const TJGdata& doc, const Graphics& g, int top, int bottom, const StopPoll& stop,
                 const EntityIndex* index = nullptr);
+// GLDrawRows with the culling narrowed to columns left .. right - 1 as well: the pixels of those
+// columns are the ones GLDrawALL draws, the others may lack what lies beyond them.
+void GLDrawPart(const TJGdata& doc, const Graphics& g, int left, int top, int right, int bottom,
+                const StopPoll& stop, const EntityIndex* index = nullptr);
 
 // The drawers of one entity each. Coordinates are divided by the entity's layer-group scale
 // (TJGdata::ScaleOf). dcol >= 0 overrides the pen colour (for solids and marks the brush colour

@@ -71,8 +71,8 @@ TEST(MarkRasterRegion, MarksClosedRegionsWholeAndRefusesOpenOnes) {
 }
 
 // Where the raster reaches past the window it is the drawing in the raster's own view, drawn a
-// band at a time exactly as one drawing of the whole raster; under the window it is what the
-// window shows, pixel for pixel. Random drawings of every entity kind, at several views.
+// band at a time exactly as one drawing of the whole raster, whether drawn at once or grown a
+// side at a time; under the window it is what the window shows, pixel for pixel. Random drawings of every entity kind, at several views.
 TEST(Marking, TheRasterIsTheMonochromeDrawingBeyondAndUnderTheWindow) {
   const test::RandomTextServices text;
   struct ViewCase {
@@ -100,9 +100,19 @@ TEST(Marking, TheRasterIsTheMonochromeDrawingBeyondAndUnderTheWindow) {
       view.ViewXmax = c.cx + c.width / 2.0 / view.ViewScale;
       view.ViewYmin = c.cy - c.height / 2.0 / view.ViewScale;
       view.ViewYmax = c.cy + c.height / 2.0 / view.ViewScale;
+      const MarkingPicture picture{&doc, &index, &mono, text.services, nullptr};
       Marking marking;
-      ASSERT_TRUE(marking.Draw({&doc, &index, &mono, text.services, nullptr}, view, true));
+      ASSERT_TRUE(marking.Draw(picture, view, true));
       const MarkRaster& r = marking.Raster();
+      // Grown a side at a time from the window to all it reaches, the raster is the same.
+      Marking grown;
+      ASSERT_TRUE(grown.Draw(picture, view));
+      ASSERT_EQ(grown.Raster().Width(), c.width);
+      for (int side = 0, idle = 0; idle < 4; ++side)
+        idle = grown.Grow(picture, 1u << (side % 4)) ? 0 : idle + 1;
+      EXPECT_EQ(grown.Left(), marking.Left());
+      EXPECT_EQ(grown.Top(), marking.Top());
+      EXPECT_TRUE(grown.Raster() == r) << "seed " << seed << " view " << c.zoom;
       ASSERT_LE(marking.Left(), 0);
       ASSERT_LE(marking.Top(), 0);
       ASSERT_GE(r.Width() + marking.Left(), c.width);

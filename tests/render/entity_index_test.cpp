@@ -46,7 +46,7 @@ TEST(EntityIndex, EveryEntityThatSetsAPixelOfABandIsFoundForIt) {
       EntitySet found[4];
       for (int b = 0; b < 4; ++b) {
         DrawRect rect;
-        ASSERT_TRUE(SurfaceRect(scene.view, v.width, bands[b][0], bands[b][1], rect));
+        ASSERT_TRUE(SurfaceRect(scene.view, 0, bands[b][0], v.width, bands[b][1], rect));
         index.Query(rect, found[b]);
       }
       for (int t = 0; t < kEntityTables; ++t) {
