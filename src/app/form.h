@@ -92,6 +92,10 @@ class TForm1 {
   void ClearHatch();
   // Removes the last mark (Backspace).
   void RemoveLastMark();
+  // Removes the lines of the last run not yet undone (Ctrl+Z); nothing when there is none.
+  void UndoRun();
+  // The gap tolerance "隙間許容" as the edit holds it, in pixels within 0 .. 20.
+  int GapTolerance() const;
 
   // --- fields ---
   std::u16string DatFile;
@@ -117,7 +121,14 @@ class TForm1 {
   // 1 = hatch ends moved onto the drawing's own lines: the state of "端点補正", kept by
   // FormShow and CheckBox3Click, read by Button3Click.
   int hat_sn{};
+  // Gaps up to this many pixels in a region's outline are closed for marking ("隙間許容").
+  int hat_gap{};
   int AddLineN = 0, AddTenN = 0, AddArcN = 0;
+  // What each run added, oldest first, for UndoRun; emptied with the hatch by ClearHatch.
+  struct RunAdded {
+    int lines = 0, points = 0, arcs = 0;
+  };
+  std::vector<RunAdded> Runs;
   int HatX = 0, HatY = 0;
   // The drawing, null before FormShow and after FormClose; and the index of where its entities
   // draw, built once it is read and brought up to date with the hatch lines added and removed

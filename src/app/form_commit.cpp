@@ -34,6 +34,7 @@ void TForm1::Button1Click() {
   hat_p2 = ValFloat(window_.GetText(Control::ComboBox4));
   hat_p3 = Spacing(window_.GetText(Control::Edit2));
   hat_p4 = ValFloat(window_.GetText(Control::ComboBox5));
+  hat_gap = GapTolerance();
   if (AddLineN + AddTenN + AddArcN == 0) {
     window_.ShowMessage(u"作図していません。");
     return;

@@ -7,6 +7,7 @@
 #include "app/form.h"
 #include "common/numbers.h"
 #include "common/stopwatch.h"
+#include "hatch/gap_fill.h"
 #include "hatch/hatch.h"
 #include "raster/canvas.h"
 
@@ -19,6 +20,24 @@ void DropLast(Table& table, int n) {
   const size_t drop = std::min(table.size(), static_cast<size_t>(std::max(n, 0)));
   table.resize(table.size() - drop);
 }
+
+// Files what a run added for UndoRun, however the run ends.
+class RunRecord {
+ public:
+  explicit RunRecord(TForm1& form)
+      : form_(form), before_{form.AddLineN, form.AddTenN, form.AddArcN} {}
+  RunRecord(const RunRecord&) = delete;
+  RunRecord& operator=(const RunRecord&) = delete;
+  ~RunRecord() {
+    const TForm1::RunAdded added{form_.AddLineN - before_.lines, form_.AddTenN - before_.points,
+                                 form_.AddArcN - before_.arcs};
+    if (added.lines > 0 || added.points > 0 || added.arcs > 0) form_.Runs.push_back(added);
+  }
+
+ private:
+  TForm1& form_;
+  const TForm1::RunAdded before_;
+};
 
 }  // namespace
 
@@ -106,6 +125,7 @@ void TForm1::FillRegion(int X, int Y) {
   }
   if (!MarkingRaster()) return;
   const HatchPoint p{PixelToDrawX(View, X), PixelToDrawY(View, Y)};
+  marking_.SetTolerance(GapTolerance());
   RasterFill fill = marking_.Click(p);
   while (GrowMarks(fill))
     fill = marking_.Click(p);
@@ -130,10 +150,32 @@ void TForm1::ClearHatch() {
     DropLast(doc.EntPnt, AddTenN);
     DropLast(doc.EntArc, AddArcN);
     AddLineN = AddTenN = AddArcN = 0;
+    Runs.clear();
     Redraw();
   } else {
     RestoreScreen();
   }
+  ShowCounters();
+}
+
+int TForm1::GapTolerance() const {
+  return std::clamp(ValInt(window_.GetText(Control::Edit3)), 0, kMaxGapTolerance);
+}
+
+void TForm1::UndoRun() {
+  if (Runs.empty() || !drawing_) return;
+  const RunAdded last = Runs.back();
+  Runs.pop_back();
+  // The hatch is the tail of each table, the last run's lines the tail of that.
+  TJGdata& doc = drawing_.Change();
+  DropLast(doc.EntNo, last.lines + last.points + last.arcs);
+  DropLast(doc.EntLine, last.lines);
+  DropLast(doc.EntPnt, last.points);
+  DropLast(doc.EntArc, last.arcs);
+  AddLineN -= last.lines;
+  AddTenN -= last.points;
+  AddArcN -= last.arcs;
+  Redraw();
   ShowCounters();
 }
 
@@ -157,6 +199,7 @@ void TForm1::ShowStatusNow(std::u16string_view text) {
 
 void TForm1::Button3Click() {
   if (!Ready()) return;
+  const RunRecord record(*this);
   window_.SetEnabled(Control::Button3, false);
   // The run uses up the marks: it works on their raster, in the view it covers.
   const bool marked = marking_.HasThrough();

@@ -16,6 +16,7 @@ inline constexpr std::u16string_view kButton3Caption = u"作図実行(&G)";
 inline constexpr std::u16string_view kCheckBox1Caption = u"モノクロ化";
 inline constexpr std::u16string_view kCheckBox2Caption = u"クロスハッチ";
 inline constexpr std::u16string_view kCheckBox3Caption = u"端点補正";
+inline constexpr std::u16string_view kGapCaption = u"隙間許容";
 
 // Design sizes in pixels: the client area before the settings file places the window, the
 // button panel at the bottom, the status line under the paint box, the control column on the
@@ -28,6 +29,8 @@ inline constexpr int kControlColumnWidth = 194;
 inline constexpr int kSettingsPanelHeight = 248;
 inline constexpr int kCounterLineHeight = 16;
 inline constexpr int kSpacingMaxLength = 12;
+// The gap tolerance is a whole number of pixels, 0 to 20.
+inline constexpr int kGapMaxLength = 2;
 
 // Items of the editable angle lists ComboBox4 and ComboBox5.
 inline constexpr std::array<std::u16string_view, 16> kAngleItems = {

@@ -10,6 +10,7 @@
 #include "app/text_lines_file.h"
 #include "common/file_io.h"
 #include "common/numbers.h"
+#include "hatch/gap_fill.h"
 
 namespace vardo {
 
@@ -41,6 +42,7 @@ const SettingsLine kSettingsLines[] = {
     {&TForm1::hat_p3, 1.0},  // cross-hatch spacing
     {&TForm1::hat_p4, 0.0},  // cross-hatch angle in degrees
     {&TForm1::hat_sn, 1},    // hatch ends moved onto the drawing's lines (1) / left on the pixels
+    {&TForm1::hat_gap, 0},   // gap tolerance in pixels, 0 .. 20 (0: gaps are not closed)
 };
 
 template <typename Field>
@@ -111,6 +113,7 @@ void TForm1::OpenDatFile() {
   if (Fmh < kMinWindowSize) Fmh = kMinWindowSize;
   col = ListIndexOrFirst(col, LineColourItems().size());
   ltp = ListIndexOrFirst(ltp, LineTypeItems().size());
+  hat_gap = std::clamp(hat_gap, 0, kMaxGapTolerance);
 }
 
 void TForm1::SaveDatFile() {

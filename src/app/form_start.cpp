@@ -75,6 +75,7 @@ void TForm1::FormShow() {
   window_.SetText(Control::ComboBox4, FloatStr(hat_p2));
   window_.SetText(Control::Edit2, FloatStr(hat_p3));
   window_.SetText(Control::ComboBox5, FloatStr(hat_p4));
+  window_.SetText(Control::Edit3, IntStr(hat_gap));
   SetStatus(u"ハッチを行う箇所をクリックして下さい。");
   ShowCounters();
 

@@ -440,6 +440,10 @@ void TForm1::FormKeyDown(KeyEvent& e) {
       ClearHatch();
       e.Handled = true;
       return;
+    case KeyCode::Undo:
+      UndoRun();
+      e.Handled = true;
+      return;
     case KeyCode::Backspace:
       RemoveLastMark();
       e.Handled = true;

@@ -108,7 +108,8 @@ bool ParseKey(std::string_view s, KeyCode& key) {
       {"Home", KeyCode::Home},     {"Left", KeyCode::Left},
       {"Right", KeyCode::Right},   {"Up", KeyCode::Up},
       {"Down", KeyCode::Down},     {"Delete", KeyCode::Delete},
-      {"Escape", KeyCode::Escape}, {"Backspace", KeyCode::Backspace}};
+      {"Escape", KeyCode::Escape}, {"Backspace", KeyCode::Backspace},
+      {"Ctrl+Z", KeyCode::Undo}};
   for (const auto& [name, code] : kKeys) {
     if (s == name) {
       key = code;
@@ -175,6 +176,8 @@ class Command {
     if (c == "angle") return Text(Control::ComboBox4);
     if (c == "cross-spacing") return Text(Control::Edit2);
     if (c == "cross-angle") return Text(Control::ComboBox5);
+    if (c == "gap") return Text(Control::Edit3);
+    if (c == "undo") return NoArgs() && (w_.Key(KeyCode::Undo, false), true);
     if (c == "run") return NoArgs() && (w_.Click(Control::Button3), true);
     if (c == "ok") return NoArgs() && (w_.Click(Control::Button1), true);
     if (c == "cancel") return NoArgs() && (w_.Click(Control::Button2), true);

@@ -5,14 +5,9 @@
 #include <new>
 #include <stdexcept>
 
+#include "hatch/span_fill.h"
+
 namespace vardo {
-
-namespace {
-
-// Pixels a fill has reached but not yet marked: it may still turn out to be open.
-constexpr uint8_t kFilling = 4;
-
-}  // namespace
 
 bool MarkRaster::Resize(int width, int height) {
   width_ = 0;
@@ -62,48 +57,14 @@ RasterFill MarkRasterRegion(MarkRaster& raster, int x, int y) {
   fill.outcome = RasterFill::Outcome::Marked;
   // A region is marked whole or not at all: a marked pixel means it is marked already.
   if (at != kRasterWhite) return fill;
-  const int width = raster.Width(), height = raster.Height();
-  auto edges_of = [&](const RasterSpan& s) {
-    unsigned e = 0;
-    if (s.x0 == 0) e |= kEdgeLeft;
-    if (s.x1 == width - 1) e |= kEdgeRight;
-    if (s.y == 0) e |= kEdgeTop;
-    if (s.y == height - 1) e |= kEdgeBottom;
-    return e;
-  };
-  std::vector<RasterSpan>& spans = fill.spans;
-  std::vector<RasterSpan> seeds{{y, x, x}};
-  while (!seeds.empty() && fill.edges == 0) {
-    const RasterSpan seed = seeds.back();
-    seeds.pop_back();
-    uint8_t* row = raster.Row(seed.y);
-    if (row[seed.x0] != kRasterWhite) continue;
-    int left = seed.x0, right = seed.x0;
-    while (left > 0 && row[left - 1] == kRasterWhite)
-      --left;
-    while (right < width - 1 && row[right + 1] == kRasterWhite)
-      ++right;
-    std::fill(row + left, row + right + 1, kFilling);
-    spans.push_back({seed.y, left, right});
-    fill.edges |= edges_of(spans.back());
-    // One seed per run of white pixels in the rows above and below.
-    for (const int ny : {seed.y - 1, seed.y + 1}) {
-      if (ny < 0 || ny >= height) continue;
-      const uint8_t* next = raster.Row(ny);
-      for (int px = left; px <= right; ++px) {
-        if (next[px] != kRasterWhite) continue;
-        seeds.push_back({ny, px, px});
-        while (px < right && next[px + 1] == kRasterWhite)
-          ++px;
-      }
-    }
-  }
+  fill.edges = SpanFill(
+      raster, x, y, [&](int px, int py) { return raster.Row(py)[px] == kRasterWhite; }, fill.spans);
   const uint8_t value = fill.edges == 0 ? kRasterMarked : kRasterWhite;
-  for (const RasterSpan& s : spans)
+  for (const RasterSpan& s : fill.spans)
     std::fill(raster.Row(s.y) + s.x0, raster.Row(s.y) + s.x1 + 1, value);
   if (fill.edges != 0) {
     fill.outcome = RasterFill::Outcome::Open;
-    spans.clear();
+    fill.spans.clear();
   }
   return fill;
 }

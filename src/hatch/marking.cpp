@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/parallel.h"
+#include "hatch/gap_fill.h"
 #include "raster/canvas.h"
 #include "render/renderer.h"
 
@@ -267,7 +268,7 @@ RasterFill Marking::Click(const HatchPoint& p) {
   RasterFill fill;
   int x = 0, y = 0;
   if (!drawn_ || !RasterPixel(view_, p, left_, top_, x, y)) return fill;
-  fill = MarkRasterRegion(raster_, x, y);
+  fill = MarkRasterRegion(raster_, x, y, tolerance_);
   if (fill.outcome == RasterFill::Outcome::Marked || fill.outcome == RasterFill::Outcome::Black) {
     seeds_.push_back(p);
     through_ = p;
@@ -290,7 +291,7 @@ RasterFill Marking::Refill() {
     RasterFill fill;
     if (!RasterPixel(view_, p, left_, top_, x, y)) continue;
     if (raster_.Contains(x, y)) {
-      fill = MarkRasterRegion(raster_, x, y);
+      fill = MarkRasterRegion(raster_, x, y, tolerance_);
       Take(fill);
     } else if (x + left_ >= reach_.x0 && x + left_ < reach_.x1 && y + top_ >= reach_.y0 &&
                y + top_ < reach_.y1) {

@@ -90,6 +90,10 @@ class Marking {
   void RemoveLast();
   void Clear();
 
+  // Gaps of up to this many pixels closed by the fills of Click and Refill (MarkRasterRegion).
+  void SetTolerance(int pixels) { tolerance_ = pixels; }
+  int Tolerance() const { return tolerance_; }
+
   const std::vector<HatchPoint>& Seeds() const { return seeds_; }
   bool HasThrough() const { return has_through_; }
   const HatchPoint& Through() const { return through_; }
@@ -130,6 +134,7 @@ class Marking {
 
   MarkRaster raster_;
   bool drawn_ = false;
+  int tolerance_ = 0;
   ViewState view_;  // the screen's view the raster was drawn for
   Box reach_;       // all the raster may hold: the extents with their margin, within the budget
   int left_ = 0, top_ = 0;

@@ -23,6 +23,7 @@ enum class Control {
   ComboBox5,  // cross-hatch angle (editable list)
   Edit1,      // spacing
   Edit2,      // cross-hatch spacing
+  Edit3,      // gap tolerance ("隙間許容"), in pixels
   LabelM,     // status line
   LabelN,     // counter line
 };
@@ -74,6 +75,7 @@ enum class KeyCode {
   Delete,
   Escape,
   Backspace,
+  Undo,  // Ctrl+Z
 };
 
 // A key the window sees before its focused control does.

@@ -217,5 +217,114 @@ TEST_F(MarkingTest, BackspaceRemovesTheLastMark) {
   EXPECT_TRUE(form().Marks().Seeds().empty());
 }
 
+// The square with its top wall stopping short of the middle on both sides.
+constexpr std::string_view kGappedSquare =
+    "hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\n"
+    "lg0\r\nly0\r\nlc2\r\n"
+    "0 0 100 0\r\n100 0 100 100\r\n100 100 50.65 100\r\n49.35 100 0 100\r\n0 100 0 0\r\n";
+
+// The gap of three pixels in the top wall: refused at tolerances 0 and 2; at 4 the square is
+// marked and nothing outside it, and the vertical hatch ends on the walls (exactly, with
+// "端点補正") and, through the gap, on the wall's row. The tolerance is read from "隙間許容".
+TEST_F(MarkingTest, AGapUpToTheToleranceIsClosed) {
+  WriteDrawing(kSquare);
+  Open();
+  window().Tick(Control::CheckBox1, true);
+  ClickAt(50, 50);
+  const size_t closed = form().Marks().MarkedCount();
+
+  WriteDrawing(kGappedSquare);
+  HeadlessWindow& w = Open();
+  w.Tick(Control::CheckBox1, true);
+  EXPECT_EQ(w.GetText(Control::Edit3), u"0");
+  const Surface& screen = w.Screen();
+  const int row = DrawToPixelY(view(), 100);
+  int gap = 0;
+  for (int x = DrawToPixelX(view(), 40); x <= DrawToPixelX(view(), 60); ++x)
+    gap += screen.GetPixel(x, row) != 0;
+  ASSERT_EQ(gap, 3);
+  for (const char16_t* tolerance : {u"0", u"2"}) {
+    w.Type(Control::Edit3, tolerance);
+    ClickAt(50, 50);
+    EXPECT_EQ(w.GetText(Control::LabelM), kNotClosed) << (tolerance[0] == u'0' ? 0 : 2);
+    EXPECT_TRUE(form().Marks().Seeds().empty());
+  }
+  w.Type(Control::Edit3, u"4");
+  ClickAt(50, 50);
+  ASSERT_EQ(form().Marks().Seeds().size(), 1u);
+  // The square's own pixels and the gap's on the wall's row.
+  EXPECT_EQ(form().Marks().MarkedCount(), closed + 3);
+  EXPECT_NE(w.Screen().GetPixel(DrawToPixelX(view(), 50), row - 1), kBlue);
+  window().Type(Control::ComboBox4, u"90");
+  window().Tick(Control::CheckBox3, true);
+  window().Type(Control::Edit1, u"10");
+  window().Click(Control::Button3);
+  const std::vector<TEntLine>& lines = form().Drawing()->EntLine;
+  ASSERT_EQ(lines.size(), 5u + 9u);
+  const double pixel = 1 / view().ViewScale;
+  int through_gap = 0;
+  for (size_t i = 5; i < lines.size(); ++i) {
+    const TEntLine& l = lines[i];
+    EXPECT_NEAR(std::min(l.y1, l.y2), 0, 1e-9);
+    const double top = std::max(l.y1, l.y2);
+    if (std::fabs(l.x1 - 50) < 1.5) {
+      ++through_gap;
+      EXPECT_NEAR(top, 100, pixel) << l.x1;
+    } else {
+      EXPECT_NEAR(top, 100, 1e-9) << l.x1;
+    }
+  }
+  EXPECT_EQ(through_gap, 1);
+}
+
+// Three runs, then Ctrl+Z: the document and the written file are those of the first two runs
+// alone; Ctrl+Z again takes the second run back; with nothing left it does nothing.
+TEST_F(MarkingTest, UndoTakesBackTheLastRun) {
+  WriteDrawing(kTwoSquaresAndAnOpenRoom);
+  const auto runs = [&](int count) {
+    HeadlessWindow& w = Open();
+    w.Tick(Control::CheckBox1, true);
+    const std::pair<double, double> clicks[] = {{50, 50}, {200, 50}, {45, 35}};
+    const char16_t* angles[] = {u"0", u"90", u"45"};
+    for (int k = 0; k < count; ++k) {
+      ClickAt(clicks[k].first, clicks[k].second);
+      window().Type(Control::ComboBox4, angles[k]);
+      window().Type(Control::Edit1, u"10");
+      window().Click(Control::Button3);
+    }
+    return form().Drawing()->EntLine;
+  };
+  const std::vector<TEntLine> two = runs(2);
+  const size_t two_entities = form().Drawing()->EntNo.size();
+  const std::u16string two_counters = window().GetText(Control::LabelN);
+  window().Click(Control::Button1);
+  const std::string two_file = ReadFile("JWC_TEMP.TXT");
+
+  WriteDrawing(kTwoSquaresAndAnOpenRoom);
+  const std::vector<TEntLine> three = runs(3);
+  ASSERT_GT(three.size(), two.size());
+  HeadlessWindow& w = window();
+  EXPECT_TRUE(w.Key(KeyCode::Undo, false));
+  ExpectSameLines(form().Drawing()->EntLine, two);
+  EXPECT_EQ(form().Drawing()->EntNo.size(), two_entities);
+  EXPECT_EQ(w.GetText(Control::LabelN), two_counters);
+  w.Key(KeyCode::Undo, false);
+  EXPECT_LT(form().Drawing()->EntLine.size(), two.size());
+  EXPECT_GT(form().AddLineN, 0);
+  w.Key(KeyCode::Undo, false);
+  EXPECT_EQ(form().AddLineN, 0);
+  const std::vector<TEntLine> none = form().Drawing()->EntLine;
+  w.Key(KeyCode::Undo, false);
+  EXPECT_EQ(form().Drawing()->EntLine.size(), none.size());
+  EXPECT_EQ(w.GetText(Control::LabelN), u"線:0　点:0　円弧:0");
+
+  // Runs after an undo stack on what is left, and OK writes it.
+  WriteDrawing(kTwoSquaresAndAnOpenRoom);
+  runs(3);
+  window().Key(KeyCode::Undo, false);
+  window().Click(Control::Button1);
+  EXPECT_EQ(ReadFile("JWC_TEMP.TXT"), two_file);
+}
+
 }  // namespace
 }  // namespace vardo::test

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/form_layout.h"
+#include "common/numbers.h"
 #include "form_fixture.h"
 
 namespace vardo::test {
@@ -145,7 +146,7 @@ TEST_F(StartTest, TwoIndicatedPointsSwitchTheGridOnAndOkSavesIt) {
   window().Click(Control::Button1);
   ASSERT_TRUE(window().Closed());
   const std::vector<std::string> lines = SettingsLines();
-  ASSERT_EQ(lines.size(), 15u);
+  ASSERT_EQ(lines.size(), 16u);
   EXPECT_EQ(lines[4], "1");
 }
 
@@ -177,9 +178,32 @@ TEST_F(StartTest, TheEndCorrectionLineReadsAsOnWhenMissingAndFollowsItsBox) {
     w.Click(Control::Button1);
     ASSERT_TRUE(w.Closed());
     const std::vector<std::string> lines = SettingsLines();
-    ASSERT_EQ(lines.size(), 15u);
+    ASSERT_EQ(lines.size(), 16u);
     EXPECT_EQ(lines[14], std::to_string(c.saved));
   }
+}
+
+// The gap tolerance is the line after the end correction's: a file without it reads as 0, and
+// what lies outside 0 .. 20 is brought within; "隙間許容" shows it, and OK saves what it holds.
+TEST_F(StartTest, TheGapToleranceLineReadsAsZeroWhenMissing) {
+  const std::vector<std::string> fifteen = {"10", "20", "500", "400", "0", "2.5", "3", "4",
+                                            "-1", "0",  "1",   "0",   "1", "0",   "1"};
+  for (const auto& [extra, read] :
+       {std::pair<std::string, int>{"", 0}, {"7", 7}, {"25", 20}, {"-3", 0}, {"x", 0}}) {
+    std::vector<std::string> settings = fifteen;
+    if (!extra.empty()) settings.push_back(extra);
+    WriteDrawing(kSquare);
+    WriteSettings(settings);
+    HeadlessWindow& w = Open();
+    EXPECT_EQ(form().hat_gap, read) << extra;
+    EXPECT_EQ(w.GetText(Control::Edit3), IntStr(read)) << extra;
+  }
+  window().Type(Control::Edit3, u"99");
+  MarkSquare();
+  window().Click(Control::Button3);
+  window().Click(Control::Button1);
+  ASSERT_EQ(SettingsLines().size(), 16u);
+  EXPECT_EQ(SettingsLines()[15], "20");
 }
 
 TEST_F(StartTest, OneIndicatedPointLeavesTheGridAsSaved) {
@@ -210,7 +234,7 @@ TEST_F(StartTest, GridSpacingIsPaperUnitsInTheFileAndOnTheScreen) {
   window().Click(Control::Button1);
   ASSERT_TRUE(window().Closed());
   const std::vector<std::string> lines = SettingsLines();
-  ASSERT_EQ(lines.size(), 15u);
+  ASSERT_EQ(lines.size(), 16u);
   EXPECT_EQ(lines[5], "10");
 }
 
@@ -225,13 +249,14 @@ TEST_F(StartTest, OkWritesTheDrawingWithTheHatchAndTheSettings) {
   w.Type(Control::Edit2, u"7");
   w.Type(Control::ComboBox5, u"-45");
   w.Select(Control::ComboBox1, 12);
+  w.Type(Control::Edit3, u"3");
   w.Click(Control::Button3);
   w.SetBounds({5, 6, 700, 650});
   w.Click(Control::Button1);
   ASSERT_TRUE(w.Closed());
   EXPECT_EQ(SettingsLines(),
             (std::vector<std::string>{"5", "6", "700", "650", "0", "2.5", "12", "4", "-1", "1",
-                                      "12.5", "30", "7", "-45", "1"}));
+                                      "12.5", "30", "7", "-45", "1", "3"}));
   const std::string out = ReadFile("JWC_TEMP.TXT");
   EXPECT_EQ(out.substr(0, 4), "hd\r\n");
   // The hatch lines follow the square, in SXF colour 3 (list index 12).
@@ -290,7 +315,7 @@ TEST_F(StartTest, ANegativeSpacingIsStoredAsOne) {
   w.Click(Control::Button1);
   ASSERT_TRUE(w.Closed());
   const std::vector<std::string> lines = SettingsLines();
-  ASSERT_EQ(lines.size(), 15u);
+  ASSERT_EQ(lines.size(), 16u);
   EXPECT_EQ(lines[10], "1");
   EXPECT_EQ(lines[12], "1");
 }

@@ -150,7 +150,7 @@ TEST_F(ScriptTest, SnapTicksTheEndCorrection) {
   ASSERT_FALSE(runs[0].empty());
   // The run with the box cleared came last.
   const std::string dat = Read("VardoHatch.dat");
-  EXPECT_TRUE(dat.ends_with("\r\n0\r\n")) << dat;
+  EXPECT_TRUE(dat.ends_with("\r\n0\r\n0\r\n")) << dat;  // "端点補正" off, no gap tolerance
   // Fitted at 2.7 pixels a unit, then panned by half the view: x runs from about -98 to 50.
   const double pixel = 1 / 2.7;
   ASSERT_EQ(runs[0].size(), runs[1].size());
@@ -169,6 +169,30 @@ TEST_F(ScriptTest, SnapTicksTheEndCorrection) {
     EXPECT_GT(right, 100 - 2 * pixel) << i;
     EXPECT_NEAR(std::max(snapped.x1, snapped.x2), 100, 1e-9) << i;
   }
+}
+
+// "gap" sets "隙間許容" (saved as the settings' last line); "undo" and "key Ctrl+Z" take back the
+// last run each.
+TEST_F(ScriptTest, GapSetsTheToleranceAndUndoTakesBackRuns) {
+  ASSERT_EQ(Run("size 400 300\nshow\nmono on\ngap 6\nspacing 10\n"
+                "click 200 150\nangle 0\nrun\nprint counters\n"
+                "click 205 155\nangle 90\nrun\nprint counters\n"
+                "undo\nprint counters\nkey Ctrl+Z\nprint counters\nundo\nprint counters\n"
+                "click 200 150\nrun\nok\n"),
+            0)
+      << err_.str();
+  const std::string counters = out_.str();
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = counters.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    lines.push_back(counters.substr(start, end - start));
+  }
+  ASSERT_EQ(lines.size(), 5u) << counters;
+  EXPECT_NE(lines[0], lines[1]);
+  EXPECT_EQ(lines[2], lines[0]);
+  EXPECT_EQ(lines[3], "線:0　点:0　円弧:0");
+  EXPECT_EQ(lines[4], lines[3]);
+  EXPECT_TRUE(Read("VardoHatch.dat").ends_with("\r\n6\r\n"));
 }
 
 // A line of text across the square bounds the hatch below it with its glyphs' pixels (a hatch

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hatch/gap_fill.h"
 #include "raster/canvas.h"
 #include "render/renderer.h"
 #include "support/random_drawing.h"
@@ -70,9 +71,108 @@ TEST(MarkRasterRegion, MarksClosedRegionsWholeAndRefusesOpenOnes) {
   EXPECT_EQ(r, before);
 }
 
+// A room of walls one pixel wide (columns 3 .. 14, rows 3 .. 12) with white around it, and
+// what the test adds: gaps (white pixels in a wall) and corridors (walls of their own).
+struct Room {
+  MarkRaster raster;
+  explicit Room(int height = 18) {
+    raster.Resize(20, height);
+    Wall(3, 3, 14, 3);
+    Wall(3, 12, 14, 12);
+    Wall(3, 3, 3, 12);
+    Wall(14, 3, 14, 12);
+  }
+  void Wall(int x0, int y0, int x1, int y1, uint8_t value = kRasterBlack) {
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x)
+        raster.Row(y)[x] = value;
+    }
+  }
+  bool Marked(int x, int y) const { return raster.GetPixel(x, y) == kRasterMarked; }
+  bool Inside(int x, int y) const { return x > 3 && x < 14 && y > 3 && y < 12; }
+};
+
+// The tolerance closes a gap of three pixels from three on, not at two; the region is then the
+// room, corners and all, with the gap's pixels on the wall's row, and nothing beyond the wall.
+TEST(GapFill, ClosesGapsUpToTheToleranceAndKeepsTheRoomWhole) {
+  for (const int tolerance : {0, 2, 3, 4, 6}) {
+    Room room;
+    room.Wall(8, 3, 10, 3, kRasterWhite);
+    const MarkRaster before = room.raster;
+    const RasterFill fill = MarkRasterRegion(room.raster, 5, 10, tolerance);
+    if (tolerance < 3) {
+      EXPECT_EQ(fill.outcome, RasterFill::Outcome::Open) << tolerance;
+      EXPECT_EQ(room.raster, before) << tolerance;
+      continue;
+    }
+    ASSERT_EQ(fill.outcome, RasterFill::Outcome::Marked) << tolerance;
+    size_t spans = 0;
+    for (const RasterSpan& s : fill.spans)
+      spans += static_cast<size_t>(s.x1 - s.x0 + 1);
+    size_t marked = 0;
+    for (int y = 0; y < room.raster.Height(); ++y) {
+      for (int x = 0; x < room.raster.Width(); ++x) {
+        const bool gap = y == 3 && x >= 8 && x <= 10;
+        EXPECT_EQ(room.Marked(x, y), room.Inside(x, y) || gap)
+            << "tolerance " << tolerance << " pixel " << x << "," << y;
+        marked += room.Marked(x, y);
+      }
+    }
+    EXPECT_EQ(spans, marked);
+    // Clicked next to the wall, where the grown black covers the pixel: the same region.
+    Room again;
+    again.Wall(8, 3, 10, 3, kRasterWhite);
+    EXPECT_EQ(MarkRasterRegion(again.raster, 4, 4, tolerance).outcome, RasterFill::Outcome::Marked);
+    EXPECT_EQ(again.raster, room.raster);
+  }
+  // A closed room marks the same with or without tolerance.
+  Room closed, plain;
+  MarkRasterRegion(closed.raster, 6, 6, 8);
+  MarkRasterRegion(plain.raster, 6, 6);
+  EXPECT_EQ(closed.raster, plain.raster);
+}
+
+// A corridor three pixels wide off the room (columns 8 .. 10, walls at 7 and 11) is no gap at
+// a tolerance of four: a dead end belongs wholly to the room; a passage through to the open
+// is shared at its middle, and nothing beyond it is marked.
+TEST(GapFill, NarrowCorridorsOpeningIntoTheRegion) {
+  Room dead_end(22);
+  dead_end.Wall(8, 12, 10, 12, kRasterWhite);
+  dead_end.Wall(7, 12, 7, 19);
+  dead_end.Wall(11, 12, 11, 19);
+  dead_end.Wall(7, 19, 11, 19);
+  ASSERT_EQ(MarkRasterRegion(dead_end.raster, 5, 5, 4).outcome, RasterFill::Outcome::Marked);
+  for (int y = 0; y < dead_end.raster.Height(); ++y) {
+    for (int x = 0; x < dead_end.raster.Width(); ++x) {
+      const bool corridor = x >= 8 && x <= 10 && y >= 12 && y <= 18;
+      EXPECT_EQ(dead_end.Marked(x, y), dead_end.Inside(x, y) || corridor) << x << "," << y;
+    }
+  }
+
+  Room passage(22);
+  passage.Wall(8, 12, 10, 12, kRasterWhite);
+  passage.Wall(7, 12, 7, 18);
+  passage.Wall(11, 12, 11, 18);
+  ASSERT_EQ(MarkRasterRegion(passage.raster, 5, 5, 4).outcome, RasterFill::Outcome::Marked);
+  int corridor_rows = 0;
+  for (int y = 0; y < passage.raster.Height(); ++y) {
+    for (int x = 0; x < passage.raster.Width(); ++x) {
+      const bool corridor = x >= 8 && x <= 10 && y >= 12 && y <= 18;
+      if (!corridor) {
+        EXPECT_EQ(passage.Marked(x, y), passage.Inside(x, y)) << x << "," << y;
+      }
+    }
+    corridor_rows += y >= 12 && passage.Marked(9, y);
+  }
+  EXPECT_GE(corridor_rows, 2);
+  EXPECT_LE(corridor_rows, 5);
+  EXPECT_FALSE(passage.Marked(9, 18));
+}
+
 // Where the raster reaches past the window it is the drawing in the raster's own view, drawn a
 // band at a time exactly as one drawing of the whole raster, whether drawn at once or grown a
-// side at a time; under the window it is what the window shows, pixel for pixel. Random drawings of every entity kind, at several views.
+// side at a time; under the window it is what the window shows, pixel for pixel. Random drawings of
+// every entity kind, at several views.
 TEST(Marking, TheRasterIsTheMonochromeDrawingBeyondAndUnderTheWindow) {
   const test::RandomTextServices text;
   struct ViewCase {

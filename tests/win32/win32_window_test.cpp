@@ -247,21 +247,39 @@ TEST_F(Win32WindowTest, ComponentsSitWhereTheFormDesignerPlacedThem) {
   // Docked: the button panel at the bottom, the rest above it; in that, the status line at the
   // bottom, the control column on the right, the paint box in what is left.
   const PlaceCase cases[] = {
-      {u"Panel2", u"Form1", 0, 352, 499, 41},     {u"Button1", u"Panel2", 4, 4, 85, 35},
-      {u"Button2", u"Panel2", 100, 4, 130, 35},   {u"Panel1", u"Form1", 0, 0, 499, 352},
-      {u"LabelM", u"Panel1", 0, 336, 499, 16},    {u"Panel3", u"Panel1", 305, 0, 194, 336},
-      {u"PaintBox1", u"Panel1", 0, 0, 305, 336},  {u"Panel4", u"Panel3", 0, 0, 194, 248},
-      {u"LabelN", u"Panel3", 0, 320, 194, 16},    {u"Memo1", u"Panel3", 0, 248, 194, 72},
-      {u"Label1", u"Panel4", 8, 8, -1, -1},       {u"ComboBox1", u"Panel4", 48, 4, 137, -1},
-      {u"Label2", u"Panel4", 8, 32, -1, -1},      {u"ComboBox2", u"Panel4", 48, 28, 137, -1},
-      {u"CheckBox1", u"Panel4", 5, 58, 97, 17},   {u"CheckBox3", u"Panel4", 106, 58, 79, 17},
-      {u"Label4", u"Panel4", 5, 82, -1, -1},      {u"Edit1", u"Panel4", 49, 78, 73, -1},
-      {u"Label5", u"Panel4", 129, 82, -1, -1},    {u"Label6", u"Panel4", 5, 110, -1, -1},
-      {u"ComboBox4", u"Panel4", 49, 104, 97, -1}, {u"Label7", u"Panel4", 152, 104, -1, -1},
-      {u"CheckBox2", u"Panel4", 5, 134, 137, 17}, {u"Label8", u"Panel4", 5, 160, -1, -1},
-      {u"Edit2", u"Panel4", 49, 158, 73, -1},     {u"Label9", u"Panel4", 129, 162, -1, -1},
-      {u"Label10", u"Panel4", 5, 188, -1, -1},    {u"ComboBox5", u"Panel4", 49, 184, 97, -1},
-      {u"Label11", u"Panel4", 152, 184, -1, -1},  {u"Button3", u"Panel4", 48, 211, 136, 35},
+      {u"Panel2", u"Form1", 0, 352, 499, 41},
+      {u"Button1", u"Panel2", 4, 4, 85, 35},
+      {u"Button2", u"Panel2", 100, 4, 130, 35},
+      {u"Panel1", u"Form1", 0, 0, 499, 352},
+      {u"LabelM", u"Panel1", 0, 336, 499, 16},
+      {u"Panel3", u"Panel1", 305, 0, 194, 336},
+      {u"PaintBox1", u"Panel1", 0, 0, 305, 336},
+      {u"Panel4", u"Panel3", 0, 0, 194, 248},
+      {u"LabelN", u"Panel3", 0, 320, 194, 16},
+      {u"Memo1", u"Panel3", 0, 248, 194, 72},
+      {u"Label1", u"Panel4", 8, 8, -1, -1},
+      {u"ComboBox1", u"Panel4", 48, 4, 137, -1},
+      {u"Label2", u"Panel4", 8, 32, -1, -1},
+      {u"ComboBox2", u"Panel4", 48, 28, 137, -1},
+      {u"CheckBox1", u"Panel4", 5, 58, 97, 17},
+      {u"CheckBox3", u"Panel4", 106, 58, 79, 17},
+      {u"Label4", u"Panel4", 5, 82, -1, -1},
+      {u"Edit1", u"Panel4", 49, 78, 73, -1},
+      {u"Label5", u"Panel4", 129, 82, -1, -1},
+      {u"Label6", u"Panel4", 5, 110, -1, -1},
+      {u"ComboBox4", u"Panel4", 49, 104, 97, -1},
+      {u"Label7", u"Panel4", 152, 104, -1, -1},
+      {u"CheckBox2", u"Panel4", 5, 134, 137, 17},
+      {u"Label8", u"Panel4", 5, 160, -1, -1},
+      {u"Edit2", u"Panel4", 49, 158, 73, -1},
+      {u"Label9", u"Panel4", 129, 162, -1, -1},
+      {u"Label10", u"Panel4", 5, 188, -1, -1},
+      {u"ComboBox5", u"Panel4", 49, 184, 97, -1},
+      {u"Label11", u"Panel4", 152, 184, -1, -1},
+      {u"Button3", u"Panel4", 48, 211, 136, 35},
+      // Beside the buttons, within the smallest window's width.
+      {u"Label12", u"Panel2", 240, 16, -1, -1},
+      {u"Edit3", u"Panel2", 292, 12, 26, -1},
   };
   for (const PlaceCase& c : cases) {
     SCOPED_TRACE(std::string(c.name.begin(), c.name.end()));
@@ -361,6 +379,8 @@ TEST_F(Win32WindowTest, ControlsShowTheFormsTexts) {
       {u"LabelN", u"線:0　点:0　円弧:0"},
       {u"Edit1", u"1"},
       {u"Edit2", u"1"},
+      {u"Label12", u"隙間許容"},
+      {u"Edit3", u"0"},
       {u"ComboBox1", u"現在線色"},
       {u"ComboBox2", u"現在線種"},
       {u"ComboBox4", u"0"},
@@ -412,6 +432,7 @@ TEST_F(Win32WindowTest, ControlsHaveTheirFontLimitsAndStyles) {
   }
   EXPECT_EQ(SendMessageW(Find(u"Edit1"), EM_GETLIMITTEXT, 0, 0), kSpacingMaxLength);
   EXPECT_EQ(SendMessageW(Find(u"Edit2"), EM_GETLIMITTEXT, 0, 0), kSpacingMaxLength);
+  EXPECT_EQ(SendMessageW(Find(u"Edit3"), EM_GETLIMITTEXT, 0, 0), kGapMaxLength);
   const LONG memo = GetWindowLongW(Find(u"Memo1"), GWL_STYLE);
   EXPECT_EQ(memo & (ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_HSCROLL | ES_AUTOHSCROLL),
             ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_HSCROLL | ES_AUTOHSCROLL);
@@ -423,7 +444,7 @@ TEST_F(Win32WindowTest, ControlsHaveTheirFontLimitsAndStyles) {
 TEST_F(Win32WindowTest, EditsAndListsTakeNoInputMethod) {
   Open();
   for (std::u16string_view name :
-       {u"Edit1", u"Edit2", u"ComboBox1", u"ComboBox2", u"ComboBox4", u"ComboBox5"}) {
+       {u"Edit1", u"Edit2", u"Edit3", u"ComboBox1", u"ComboBox2", u"ComboBox4", u"ComboBox5"}) {
     SCOPED_TRACE(std::string(name.begin(), name.end()));
     EXPECT_EQ(ImmGetContext(Find(name)), nullptr);
   }
@@ -647,8 +668,7 @@ TEST_F(Win32WindowTest, MarksFollowTheWheelAndBackspaceTakesThemBack) {
   ASSERT_GT(marked, 1000);
   const ScreenRect r = window().PaintBoxRect();
   for (const int delta : {-WHEEL_DELTA, WHEEL_DELTA}) {
-    PostMessageW(Find(u"Form1"), WM_MOUSEWHEEL, MAKEWPARAM(0, delta),
-                 Point(r.left + x, r.top + y));
+    PostMessageW(Find(u"Form1"), WM_MOUSEWHEEL, MAKEWPARAM(0, delta), Point(r.left + x, r.top + y));
     Pump();
     EXPECT_GT(blue(), delta < 0 ? marked : 0);
   }
@@ -657,6 +677,30 @@ TEST_F(Win32WindowTest, MarksFollowTheWheelAndBackspaceTakesThemBack) {
   Key(WM_KEYDOWN, VK_BACK);
   EXPECT_EQ(blue(), 0);
   EXPECT_TRUE(window().form().Marks().Seeds().empty());
+}
+
+// "隙間許容" is what the marking reads; Ctrl+Z over the paint box takes the run back, while a Z
+// alone does nothing.
+TEST_F(Win32WindowTest, TheGapEditIsReadAndCtrlZUndoesTheRun) {
+  Open();
+  SetWindowTextW(Find(u"Edit3"), L"4");
+  EXPECT_EQ(window().form().GapTolerance(), 4);
+  MarkAndRun();
+  const ScreenRect r = window().PaintBoxRect();
+  PointAt(r, 10, 10);
+  SetFocus(window_->Handle());
+  Key(WM_KEYDOWN, 'Z');
+  EXPECT_GT(window().form().AddLineN, 0);
+  INPUT control{};
+  control.type = INPUT_KEYBOARD;
+  control.ki.wVk = VK_CONTROL;
+  ASSERT_EQ(SendInput(1, &control, sizeof control), 1u);
+  Key(WM_KEYDOWN, 'Z');
+  control.ki.dwFlags = KEYEVENTF_KEYUP;
+  ASSERT_EQ(SendInput(1, &control, sizeof control), 1u);
+  Pump();
+  EXPECT_EQ(window().form().AddLineN, 0);
+  EXPECT_EQ(Text(u"LabelN"), u"線:0　点:0　円弧:0");
 }
 
 TEST_F(Win32WindowTest, EscapeHeldFollowsTheKey) {

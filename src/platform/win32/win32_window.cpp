@@ -52,6 +52,8 @@ KeyCode KeyCodeOf(WPARAM key) {
       return KeyCode::Escape;
     case VK_BACK:
       return KeyCode::Backspace;
+    case 'Z':
+      return (GetKeyState(VK_CONTROL) & 0x8000) != 0 ? KeyCode::Undo : KeyCode::Other;
     default:
       return KeyCode::Other;
   }
@@ -172,6 +174,10 @@ bool Win32Window::CreateControls() {
           {Args(panel2_.hwnd, u"Button1", kButton1Caption, {4, 4, 85, kButtonHeight}), true}) &&
       button2_.Create(
           {Args(panel2_.hwnd, u"Button2", kButton2Caption, {100, 4, 130, kButtonHeight})}) &&
+      // Right of the buttons, where the bottom panel has room even at the smallest window.
+      label12_.Create({Args(panel2_.hwnd, u"Label12", kGapCaption, {240, 16})}) &&
+      edit3_.Create({Args(panel2_.hwnd, u"Edit3", u"", {292, 12, 26, EditHeight(font_.get())}),
+                     kGapMaxLength}) &&
       panel1_.Create({Args(hwnd_, u"Panel1", u"", {}, Align::Client)}) &&
       paint_box1_.Create({Args(panel1_.hwnd, u"PaintBox1", u"", {}, Align::Client), &screen_}) &&
       label_m_.Create(
@@ -224,9 +230,10 @@ bool Win32Window::CreateControls() {
   if (!ok) return false;
 
   // Edits and lists keep the system's white.
-  for (Ctrl* c : {static_cast<Ctrl*>(&combo_box1_), static_cast<Ctrl*>(&combo_box2_),
-                  static_cast<Ctrl*>(&combo_box4_), static_cast<Ctrl*>(&combo_box5_),
-                  static_cast<Ctrl*>(&edit1_), static_cast<Ctrl*>(&edit2_)}) {
+  for (Ctrl* c :
+       {static_cast<Ctrl*>(&combo_box1_), static_cast<Ctrl*>(&combo_box2_),
+        static_cast<Ctrl*>(&combo_box4_), static_cast<Ctrl*>(&combo_box5_),
+        static_cast<Ctrl*>(&edit1_), static_cast<Ctrl*>(&edit2_), static_cast<Ctrl*>(&edit3_)}) {
     c->background = nullptr;
   }
   for (std::u16string_view angle : kAngleItems) {
@@ -236,11 +243,11 @@ bool Win32Window::CreateControls() {
   docked_ = {&panel2_, &panel1_};
   panel1_.children = {&paint_box1_, &label_m_, &panel3_};
   panel3_.children = {&panel4_, &memo1_, &label_n_};
-  all_ = {&panel2_,     &button1_,    &button2_,    &panel1_,     &paint_box1_, &label_m_,
-          &panel3_,     &panel4_,     &label1_,     &combo_box1_, &label2_,     &combo_box2_,
-          &check_box1_, &check_box3_, &label4_,     &edit1_,      &label5_,     &label6_,
-          &combo_box4_, &label7_,     &check_box2_, &label8_,     &edit2_,      &label9_,
-          &label10_,    &combo_box5_, &label11_,    &button3_,    &memo1_,      &label_n_};
+  all_ = {&panel2_,     &button1_,    &button2_, &label12_, &edit3_,      &panel1_,  &paint_box1_,
+          &label_m_,    &panel3_,     &panel4_,  &label1_,  &combo_box1_, &label2_,  &combo_box2_,
+          &check_box1_, &check_box3_, &label4_,  &edit1_,   &label5_,     &label6_,  &combo_box4_,
+          &label7_,     &check_box2_, &label8_,  &edit2_,   &label9_,     &label10_, &combo_box5_,
+          &label11_,    &button3_,    &memo1_,   &label_n_};
   return true;
 }
 
@@ -461,6 +468,8 @@ HWND Win32Window::HwndOf(Control c) const {
       return edit1_.hwnd;
     case Control::Edit2:
       return edit2_.hwnd;
+    case Control::Edit3:
+      return edit3_.hwnd;
     case Control::LabelM:
       return label_m_.hwnd;
     case Control::LabelN:

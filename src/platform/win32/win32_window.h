@@ -129,10 +129,12 @@ class Win32Window final : public FormWindow, private WindowBase {
   CheckBox check_box2_;
   Label label8_;
   Edit edit2_;
+  Edit edit3_;
   Label label9_;
   Label label10_;
   ComboBox combo_box5_;
   Label label11_;
+  Label label12_;
   Button button3_;
   Memo memo1_;
   Label label_n_;
