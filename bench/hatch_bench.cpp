@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "common/numbers.h"
 #include "hatch/end_snap.h"
 #include "hatch/hatch.h"
 #include "platform/headless/headless_window.h"
@@ -697,12 +698,14 @@ BENCHMARK(BM_PlanRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // The first click in a room after a view change: the marking raster drawn, then the fill. Args
 // are the zoom and the room clicked: room 32 lies inside the window at zooms 0 and 1, room 49
 // is cut by the window's right edge at zoom 1 (the raster is drawn over the whole plan), and at
-// zoom 2 (a room larger than the window) the raster's budget bites.
+// zoom 2 (a room larger than the window) the raster's budget bites. The third arg is the gap
+// tolerance.
 void BM_PlanFirstClick(benchmark::State& state) {
   static FormPlan plan;
   HeadlessWindow& w = plan.window();
   const int zoom = static_cast<int>(state.range(0));
   const int room = static_cast<int>(state.range(1));
+  w.Type(Control::Edit3, IntStr(static_cast<int>(state.range(2))));
   double shift = 0.25;
   for (auto _ : state) {
     state.PauseTiming();
@@ -720,19 +723,23 @@ void BM_PlanFirstClick(benchmark::State& state) {
   const MarkRaster& raster = w.form().Marks().Raster();
   state.counters["raster_Mpx"] = static_cast<double>(raster.Width()) * raster.Height() / 1e6;
   state.counters["marked"] = static_cast<double>(w.form().Marks().MarkedCount());
+  w.Type(Control::Edit3, u"0");
 }
 BENCHMARK(BM_PlanFirstClick)
-    ->Args({0, 32})
-    ->Args({1, 32})
-    ->Args({1, 49})
-    ->Args({2, 32})
+    ->Args({0, 32, 0})
+    ->Args({0, 32, 4})
+    ->Args({1, 32, 0})
+    ->Args({1, 32, 4})
+    ->Args({1, 49, 0})
+    ->Args({2, 32, 0})
     ->Unit(benchmark::kMillisecond);
 
-// A later click in the same view: its fill alone.
+// A later click in the same view: its fill alone. Args are the zoom and the gap tolerance.
 void BM_PlanLaterClick(benchmark::State& state) {
   static FormPlan plan;
   HeadlessWindow& w = plan.window();
   const int zoom = static_cast<int>(state.range(0));
+  w.Type(Control::Edit3, IntStr(static_cast<int>(state.range(1))));
   w.Key(KeyCode::Delete, false);
   ZoomPlan(w, zoom, 0);
   const TPoint first = plan.Seed(32, 18), later = plan.Seed(33, 18);
@@ -745,8 +752,15 @@ void BM_PlanLaterClick(benchmark::State& state) {
     w.Key(KeyCode::Backspace, false);
     state.ResumeTiming();
   }
+  state.counters["marked"] = static_cast<double>(w.form().Marks().MarkedCount());
+  w.Type(Control::Edit3, u"0");
 }
-BENCHMARK(BM_PlanLaterClick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanLaterClick)
+    ->Args({0, 0})
+    ->Args({0, 4})
+    ->Args({1, 0})
+    ->Args({1, 4})
+    ->Unit(benchmark::kMillisecond);
 
 // A run ("作図実行(&G)", end correction on, both families 2 units apart) over one room zoomed so
 // that it fills 0.7 of the window (0) or twice the window's area (1): the same lines from four
@@ -794,9 +808,13 @@ int main(int argc, char** argv) {
        {"BM_PlanFormRun/1/1/0/iterations:8", "BM_PlanFormRun/1/0/0/iterations:8"},
        {"BM_PlanFormRun/0/1/1/iterations:8", "BM_PlanFormRun/0/0/1/iterations:8"},
        {"BM_PlanFormRun/1/1/1/iterations:8", "BM_PlanFormRun/1/0/1/iterations:8"},
-       {"BM_PlanFirstClick/0/32", "BM_PlanRedraw/0"},
-       {"BM_PlanFirstClick/1/32", "BM_PlanRedraw/1"},
-       {"BM_PlanFirstClick/1/49", "BM_PlanRedraw/1"},
-       {"BM_PlanLaterClick/0", "BM_PlanFirstClick/0/32"},
+       {"BM_PlanFirstClick/0/32/0", "BM_PlanRedraw/0"},
+       {"BM_PlanFirstClick/1/32/0", "BM_PlanRedraw/1"},
+       {"BM_PlanFirstClick/1/49/0", "BM_PlanRedraw/1"},
+       {"BM_PlanFirstClick/0/32/4", "BM_PlanFirstClick/0/32/0"},
+       {"BM_PlanFirstClick/1/32/4", "BM_PlanFirstClick/1/32/0"},
+       {"BM_PlanLaterClick/0/0", "BM_PlanFirstClick/0/32/0"},
+       {"BM_PlanLaterClick/0/4", "BM_PlanLaterClick/0/0"},
+       {"BM_PlanLaterClick/1/4", "BM_PlanLaterClick/1/0"},
        {"BM_PlanZoomedRoomRun/1/iterations:8", "BM_PlanZoomedRoomRun/0/iterations:8"}});
 }

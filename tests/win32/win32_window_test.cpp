@@ -549,6 +549,8 @@ TEST_F(Win32WindowTest, TabMovesThroughTheControlsInOrder) {
   Key(WM_KEYDOWN, VK_TAB);
   EXPECT_EQ(GetFocus(), Find(u"Button2"));
   Key(WM_KEYDOWN, VK_TAB);
+  EXPECT_EQ(GetFocus(), Find(u"Edit3"));
+  Key(WM_KEYDOWN, VK_TAB);
   EXPECT_EQ(GetFocus(), Find(u"ComboBox1"));
   // The memo is no tab stop: from the last control Tab goes round to the first.
   Focus(u"Button3");
@@ -691,14 +693,13 @@ TEST_F(Win32WindowTest, TheGapEditIsReadAndCtrlZUndoesTheRun) {
   SetFocus(window_->Handle());
   Key(WM_KEYDOWN, 'Z');
   EXPECT_GT(window().form().AddLineN, 0);
-  INPUT control{};
-  control.type = INPUT_KEYBOARD;
-  control.ki.wVk = VK_CONTROL;
-  ASSERT_EQ(SendInput(1, &control, sizeof control), 1u);
+  BYTE keys[256] = {};
+  ASSERT_TRUE(GetKeyboardState(keys));
+  keys[VK_CONTROL] = 0x80;
+  ASSERT_TRUE(SetKeyboardState(keys));
   Key(WM_KEYDOWN, 'Z');
-  control.ki.dwFlags = KEYEVENTF_KEYUP;
-  ASSERT_EQ(SendInput(1, &control, sizeof control), 1u);
-  Pump();
+  keys[VK_CONTROL] = 0;
+  SetKeyboardState(keys);
   EXPECT_EQ(window().form().AddLineN, 0);
   EXPECT_EQ(Text(u"LabelN"), u"線:0　点:0　円弧:0");
 }
