@@ -34,6 +34,10 @@ std::vector<Offset> Disc(int tolerance) {
   return disc;
 }
 
+// A white pixel the grown black covers, as the fill found it (the raster holds it only while
+// the fill runs).
+constexpr uint8_t kCoveredWhite = 5;
+
 // What each pixel of the box around the core is while the pixels along the black are shared.
 enum : uint8_t {
   kFree = 0,    // along the black, not yet reached
@@ -49,7 +53,16 @@ class GapFill {
 
   // Whether the grown black covers the pixel (it is black or black lies within the disc).
   bool Covered(int x, int y) const {
-    if (raster_.GetPixel(x, y) == kRasterBlack) return true;
+    const uint8_t* at = raster_.Row(y) + x;
+    if (*at == kRasterBlack) return true;
+    if (x >= radius_ && y >= radius_ && x + radius_ < raster_.Width() &&
+        y + radius_ < raster_.Height()) {
+      const ptrdiff_t stride = raster_.Width();
+      for (const Offset& o : disc_) {
+        if (at[o.dy * stride + o.dx] == kRasterBlack) return true;
+      }
+      return false;
+    }
     for (const Offset& o : disc_) {
       if (raster_.GetPixel(x + o.dx, y + o.dy) == kRasterBlack) return true;
     }
@@ -88,9 +101,19 @@ class GapFill {
     RasterFill fill;
     fill.outcome = RasterFill::Outcome::Marked;
     std::vector<RasterSpan> core;
+    // A white pixel the grown black covers is noted on the raster as such, so that it is
+    // looked at once.
+    std::vector<Offset> covered;
     fill.edges = SpanFill(
         raster_, x, y,
-        [&](int px, int py) { return raster_.Row(py)[px] == kRasterWhite && !Covered(px, py); },
+        [&](int px, int py) {
+          uint8_t& v = raster_.Row(py)[px];
+          if (v != kRasterWhite) return false;
+          if (!Covered(px, py)) return true;
+          v = kCoveredWhite;
+          covered.push_back({px, py});
+          return false;
+        },
         core);
     if (fill.edges == 0) {
       int x0 = x, x1 = x, y0 = y, y1 = y;
@@ -106,6 +129,8 @@ class GapFill {
     }
     for (const RasterSpan& s : core)
       std::fill(raster_.Row(s.y) + s.x0, raster_.Row(s.y) + s.x1 + 1, kRasterWhite);
+    for (const Offset& p : covered)
+      raster_.Row(p.dy)[p.dx] = kRasterWhite;
     if (fill.edges != 0) {
       fill.outcome = RasterFill::Outcome::Open;
       return fill;
@@ -141,7 +166,6 @@ class GapFill {
     box_x1_ = std::min(x1, raster_.Width()), box_y1_ = std::min(y1, raster_.Height());
     const int w = box_x1_ - box_x0_;
     owner_.assign(static_cast<size_t>(w) * static_cast<size_t>(box_y1_ - box_y0_), kFree);
-    std::vector<Offset> ours, theirs;
     for (int py = box_y0_; py < box_y1_; ++py) {
       const uint8_t* row = raster_.Row(py);
       uint8_t* owner = Owner(box_x0_, py);
@@ -150,13 +174,24 @@ class GapFill {
         uint8_t& o = owner[px - box_x0_];
         if (v == kRasterFilling) {
           o = kOurs;
-          ours.push_back({px, py});
         } else if (v == kRasterBlack) {
           o = kWall;
-        } else if (v != kRasterWhite || !Covered(px, py)) {
+        } else if (v != kCoveredWhite && (v != kRasterWhite || !Covered(px, py))) {
           o = kTheirs;
-          theirs.push_back({px, py});
         }
+      }
+    }
+    // The fronts: the pixels of either side next to a free one.
+    std::vector<Offset> ours, theirs;
+    for (int py = box_y0_; py < box_y1_; ++py) {
+      for (int px = box_x0_; px < box_x1_; ++px) {
+        const uint8_t o = *Owner(px, py);
+        if (o != kOurs && o != kTheirs) continue;
+        const bool by_free = (px > box_x0_ && *Owner(px - 1, py) == kFree) ||
+                             (px + 1 < box_x1_ && *Owner(px + 1, py) == kFree) ||
+                             (py > box_y0_ && *Owner(px, py - 1) == kFree) ||
+                             (py + 1 < box_y1_ && *Owner(px, py + 1) == kFree);
+        if (by_free) (o == kOurs ? ours : theirs).push_back({px, py});
       }
     }
     // Layer by layer from both sides, the core first so that it wins ties. A core beyond the
