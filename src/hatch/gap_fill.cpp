@@ -201,11 +201,9 @@ class GapFill {
       ours = Step(ours, kOurs);
       theirs = Step(theirs, kTheirs);
       for (const Offset& p : ours) {
-        const bool at_raster_edge =
-            p.dx == 0 || p.dy == 0 || p.dx == raster_.Width() - 1 || p.dy == raster_.Height() - 1;
-        if (at_raster_edge) {
-          edges |= (p.dx == 0 ? kEdgeLeft : 0u) | (p.dx == raster_.Width() - 1 ? kEdgeRight : 0u) |
-                   (p.dy == 0 ? kEdgeTop : 0u) | (p.dy == raster_.Height() - 1 ? kEdgeBottom : 0u);
+        const unsigned touched = EdgesTouched(raster_, p.dx, p.dx, p.dy);
+        if (touched != 0) {
+          edges |= touched;
           return true;
         }
         if ((box_x0_ > 0 && p.dx - box_x0_ < layer) || (box_y0_ > 0 && p.dy - box_y0_ < layer) ||

@@ -11,6 +11,12 @@ namespace vardo {
 // Pixels a fill has reached but not yet marked: it may still turn out to be open.
 inline constexpr uint8_t kRasterFilling = 4;
 
+// The raster's edges (RasterEdge) that columns x0 .. x1 of row y touch.
+inline unsigned EdgesTouched(const MarkRaster& raster, int x0, int x1, int y) {
+  return (x0 == 0 ? kEdgeLeft : 0u) | (x1 == raster.Width() - 1 ? kEdgeRight : 0u) |
+         (y == 0 ? kEdgeTop : 0u) | (y == raster.Height() - 1 ? kEdgeBottom : 0u);
+}
+
 // Sets every pixel 4-connected to (x, y) through pixels that pass (passable(x, y) on a pixel not
 // yet reached) to kRasterFilling, adding its runs to spans, until a run touches the raster's
 // edge: the edges touched (RasterEdge), 0 when the fill closed. (x, y) must pass.
@@ -35,8 +41,7 @@ unsigned SpanFill(MarkRaster& raster, int x, int y, const Passable& passable,
       ++right;
     std::fill(row + left, row + right + 1, kRasterFilling);
     spans.push_back({seed.y, left, right});
-    edges |= (left == 0 ? kEdgeLeft : 0u) | (right == width - 1 ? kEdgeRight : 0u) |
-             (seed.y == 0 ? kEdgeTop : 0u) | (seed.y == height - 1 ? kEdgeBottom : 0u);
+    edges |= EdgesTouched(raster, left, right, seed.y);
     // One seed per run of passing pixels in the rows above and below.
     for (const int ny : {seed.y - 1, seed.y + 1}) {
       if (ny < 0 || ny >= height) continue;
