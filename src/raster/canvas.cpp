@@ -206,6 +206,7 @@ uint32_t DashBits(PenStyle style) {
 // per pixel, one along the minor axis whenever the remainder runs over. Most of what is drawn
 // goes through here.
 void SolidRun(Surface& s, uint32_t colour, const PathRun& run) {
+  if (run.k_first > run.k_last) return;
   const int64_t width = s.Width();
   const int64_t x_step = run.x_step;
   const int64_t y_step = run.y_step * width;

@@ -122,6 +122,36 @@ TEST(CanvasLine, ClippedLinesMatchUnclippedOnes) {
   }
 }
 
+// A band holds rows 40 .. 49 of a 100 x 100 surface: lines drawn on it set there what they set
+// on the whole surface, whether they cross the band, end in it, pass it by or have no pixel.
+TEST(CanvasLine, LinesOnABandSetTheRowsItHolds) {
+  std::mt19937 random(99);
+  std::uniform_int_distribution<int> coordinate(-20, 120);
+  for (const int width : {0, 3}) {
+    for (int i = 0; i < 300; ++i) {
+      const int x1 = coordinate(random), y1 = coordinate(random);
+      const int x2 = coordinate(random), y2 = coordinate(random);
+      Surface whole(100, 100);
+      Surface band;
+      ASSERT_TRUE(band.ResizeBand(100, 100, 40, 10));
+      for (Surface* s : {&whole, &band}) {
+        Canvas c(*s);
+        c.pen() = {kBlack, width, PenStyle::Solid, PenMode::Copy};
+        c.LineWithEnd(x1, y1, x2, y2);
+        c.MoveTo(x2, y1);
+        c.LineTo(x1, y2);
+        c.LineTo(x1, y2);  // no pixel at all
+      }
+      for (int y = 40; y < 50; ++y) {
+        for (int x = 0; x < 100; ++x) {
+          ASSERT_EQ(band.GetPixel(x, y), whole.GetPixel(x, y))
+              << "line " << x1 << "," << y1 << " - " << x2 << "," << y2 << " at " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
 TEST(CanvasLine, DashPatternsLeaveTheirGapsUntouched) {
   struct StyleCase {
     PenStyle style;
