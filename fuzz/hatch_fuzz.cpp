@@ -1,12 +1,13 @@
 // Fuzz target: whole hatch runs. Bytes become a drawing written as an exchange file (lines,
 // circles, arcs, solids, points, marks, texts; layer-group scales that may be 0, negative, tiny
 // or huge; with or without "bz"), a small paint box, marking clicks, spacing and angle texts
-// (extreme and invalid ones among them), cross hatch and the end correction on or off; the
-// real controller in the headless shell then runs the hatch, maybe twice, maybe removes it, and
-// ends with OK. After every step the hatch must be the tail of the tables and, after a run, the
-// counter line must show what the document holds.
+// (extreme and invalid ones among them), cross hatch and the end correction on or off, a gap
+// tolerance; the real controller in the headless shell then runs the hatch, maybe twice, maybe
+// undoes the last run, maybe removes it all, and ends with OK. After every step the hatch must be
+// the tail of the tables and, after a run, the counter line must show what the document holds.
 //
-// Input layout: W, H, flags, the Esc poll count, four text choices, the scales of layer groups
+// Input layout: W, H, flags, the Esc poll count (without kEscLater: the gap tolerance, and whether
+// the last run is undone before OK), four text choices, the scales of layer groups
 // 0..3, the number of clicks and two bytes per click and two more for a second run, then entities
 // to the end of the input.
 
@@ -155,7 +156,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int width = 16 + in.Next() % 185;
   const int height = 16 + in.Next() % 185;
   const uint8_t flags = in.Next();
-  const long long esc_polls = in.Next() * 16LL;
+  const uint8_t esc_byte = in.Next();
+  const long long esc_polls = esc_byte * 16LL;
+  const bool esc_later = (flags & kEscLater) != 0;
+  const int gap = esc_later ? 0 : esc_byte % 9;
+  const bool undo = !esc_later && (esc_byte & 0x80) != 0;
   const std::string_view spacing = in.Pick(kTexts), angle = in.Pick(kTexts);
   const std::string_view cross_spacing = in.Pick(kTexts), cross_angle = in.Pick(kTexts);
 
@@ -186,9 +191,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   w.Type(Control::ComboBox4, std::u16string(angle.begin(), angle.end()));
   w.Type(Control::Edit2, std::u16string(cross_spacing.begin(), cross_spacing.end()));
   w.Type(Control::ComboBox5, std::u16string(cross_angle.begin(), cross_angle.end()));
+  w.Type(Control::Edit3, IntStr(gap));
   for (int i = 0; i < clicks; ++i)
     Click(w, width, height, click_bytes);
-  if (flags & kEscLater) w.HoldEscapeAfterPolls(esc_polls);
+  if (esc_later) w.HoldEscapeAfterPolls(esc_polls);
   w.Click(Control::Button3);
   w.HoldEscapeAfterPolls(-1);
   w.SetEscapeDown(false);
@@ -197,6 +203,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (flags & kSecondRun) {
     Click(w, width, height, click_bytes);
     w.Click(Control::Button3);
+    CheckTail(form, host_entities, host_lines);
+    CheckCounters(w, form);
+  }
+  if (undo) {
+    w.Key(KeyCode::Undo, false);
     CheckTail(form, host_entities, host_lines);
     CheckCounters(w, form);
   }
