@@ -94,6 +94,9 @@ class TForm1 {
   void RemoveLastMark();
   // Removes the lines of the last run not yet undone (Ctrl+Z); nothing when there is none.
   void UndoRun();
+  // The last lines, points and arcs of the hatch taken from the document and the counts.
+  struct RunAdded;
+  void DropHatch(const RunAdded& tail);
   // The gap tolerance "隙間許容" as the edit holds it, in pixels within 0 .. 20.
   int GapTolerance() const;
 

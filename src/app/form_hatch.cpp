@@ -138,18 +138,24 @@ void TForm1::FillRegion(int X, int Y) {
   if (hat_sn != 0 && drawing_) drawing_.StartOutlines(MonoAttr(), marking_.FrameView(View));
 }
 
+void TForm1::DropHatch(const RunAdded& tail) {
+  // The hatch is the tail of each table: nothing else appends after start-up.
+  TJGdata& doc = drawing_.Change();
+  DropLast(doc.EntNo, tail.lines + tail.points + tail.arcs);
+  DropLast(doc.EntLine, tail.lines);
+  DropLast(doc.EntPnt, tail.points);
+  DropLast(doc.EntArc, tail.arcs);
+  AddLineN -= tail.lines;
+  AddTenN -= tail.points;
+  AddArcN -= tail.arcs;
+}
+
 void TForm1::ClearHatch() {
   if (!drawing_) return;
   marking_.Clear();
   const int n = AddLineN + AddTenN + AddArcN;
   if (n > 0 && drawing_.Doc().EntN() > 0) {
-    // The hatch is the tail of each table: nothing else appends after start-up.
-    TJGdata& doc = drawing_.Change();
-    DropLast(doc.EntNo, n);
-    DropLast(doc.EntLine, AddLineN);
-    DropLast(doc.EntPnt, AddTenN);
-    DropLast(doc.EntArc, AddArcN);
-    AddLineN = AddTenN = AddArcN = 0;
+    DropHatch({AddLineN, AddTenN, AddArcN});
     Runs.clear();
     Redraw();
   } else {
@@ -164,17 +170,9 @@ int TForm1::GapTolerance() const {
 
 void TForm1::UndoRun() {
   if (Runs.empty() || !drawing_) return;
-  const RunAdded last = Runs.back();
+  // The last run's lines are the tail of the hatch.
+  DropHatch(Runs.back());
   Runs.pop_back();
-  // The hatch is the tail of each table, the last run's lines the tail of that.
-  TJGdata& doc = drawing_.Change();
-  DropLast(doc.EntNo, last.lines + last.points + last.arcs);
-  DropLast(doc.EntLine, last.lines);
-  DropLast(doc.EntPnt, last.points);
-  DropLast(doc.EntArc, last.arcs);
-  AddLineN -= last.lines;
-  AddTenN -= last.points;
-  AddArcN -= last.arcs;
   Redraw();
   ShowCounters();
 }

@@ -72,9 +72,13 @@ class GapFill {
   // A pixel of the core near (x, y), reached through white within the disc's reach; false when
   // no core lies there.
   bool CoreNear(int& x, int& y) const {
-    const int reach = 2 * (radius_ + 1);
+    const int reach = 2 * (radius_ + 1), side = 2 * reach + 1;
     std::vector<Offset> queue{{x, y}};
-    std::vector<Offset> seen{{x, y}};
+    std::vector<bool> seen(static_cast<size_t>(side * side));
+    const auto seen_at = [&](const Offset& n) {
+      return seen[static_cast<size_t>((n.dy - y + reach) * side + (n.dx - x + reach))];
+    };
+    seen_at({x, y}) = true;
     for (size_t k = 0; k < queue.size(); ++k) {
       const Offset p = queue[k];
       if (!Covered(p.dx, p.dy)) {
@@ -84,13 +88,8 @@ class GapFill {
       for (const Offset d : {Offset{1, 0}, Offset{-1, 0}, Offset{0, 1}, Offset{0, -1}}) {
         const Offset n{p.dx + d.dx, p.dy + d.dy};
         if (std::abs(n.dx - x) > reach || std::abs(n.dy - y) > reach) continue;
-        if (raster_.GetPixel(n.dx, n.dy) != kRasterWhite) continue;
-        if (std::find_if(seen.begin(), seen.end(), [&](const Offset& s) {
-              return s.dx == n.dx && s.dy == n.dy;
-            }) != seen.end()) {
-          continue;
-        }
-        seen.push_back(n);
+        if (raster_.GetPixel(n.dx, n.dy) != kRasterWhite || seen_at(n)) continue;
+        seen_at(n) = true;
         queue.push_back(n);
       }
     }
@@ -243,10 +242,7 @@ class GapFill {
 
 RasterFill MarkRasterRegion(MarkRaster& raster, int x, int y, int tolerance) {
   tolerance = std::clamp(tolerance, 0, kMaxGapTolerance);
-  if (tolerance < 2) return MarkRasterRegion(raster, x, y);
-  RasterFill fill;
-  const uint8_t at = raster.GetPixel(x, y);
-  if (at != kRasterWhite) return MarkRasterRegion(raster, x, y);
+  if (tolerance < 2 || raster.GetPixel(x, y) != kRasterWhite) return MarkRasterRegion(raster, x, y);
   GapFill gaps(raster, tolerance);
   if (!gaps.CoreNear(x, y)) return MarkRasterRegion(raster, x, y);
   return gaps.Fill(x, y);

@@ -92,7 +92,6 @@ class Marking {
 
   // Gaps of up to this many pixels closed by the fills of Click and Refill (MarkRasterRegion).
   void SetTolerance(int pixels) { tolerance_ = pixels; }
-  int Tolerance() const { return tolerance_; }
 
   const std::vector<HatchPoint>& Seeds() const { return seeds_; }
   bool HasThrough() const { return has_through_; }

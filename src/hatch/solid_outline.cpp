@@ -89,11 +89,14 @@ std::vector<std::vector<HatchPoint>> ExactRings(const PolyLines& contours, const
       along[i] = LineNear(grid, points[i], kAlongLinePixels / view.ViewScale);
     // Points beside no line between points beside two lines that cross near them are where the
     // tracing cut a corner: they go with the line before.
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0, j = 0; i < n; ++i) {
       if (along[i]) continue;
-      size_t j = i;
-      while (!along[j % n] && j < i + n)
-        ++j;
+      // The first point beside a line from i on, found once for a whole stretch.
+      if (j <= i) {
+        j = i;
+        while (!along[j % n] && j < i + n)
+          ++j;
+      }
       const std::optional<Line>&before = along[(i + n - 1) % n], &after = along[j % n];
       if (!before || !after || SameLine(before, after)) continue;
       const std::optional<HatchPoint> corner = Crossing(*before, *after);
