@@ -10,6 +10,7 @@
 
 #include "common/geometry.h"
 #include "common/parallel.h"
+#include "hatch/outline_curves.h"
 
 namespace vardo {
 
@@ -21,8 +22,6 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kSegmentSlack = 1e-12;
 // How many lines a thread takes at a time.
 constexpr size_t kLinesARun = 16;
-// An arc's crossings this close to its end angles (radians) still lie on it.
-constexpr double kAngleSlack = 1e-12;
 
 // One crossing of the line end + t (dx, dy) with a shape: t, and the sine of the angle between
 // the line and the shape there (the end lies |t| times that from the shape's tangent). Only
@@ -42,46 +41,6 @@ void SegmentCrossing(const TGraph_Point& p1, const TGraph_Point& p2, const Hatch
   const double t = (wx * vy - wy * vx) / den;
   if (!wants(t)) return;
   visit(t, size / std::sqrt(vx * vx + vy * vy));
-}
-
-// Whether the parameter angle lies on the arc from start over sweep (sweep >= 0).
-bool OnArc(const OutlineGrid::Curve& s, double angle) {
-  if (s.full) return true;
-  double from_start = std::fmod(angle - s.start, 2 * kPi);
-  if (from_start < 0) from_start += 2 * kPi;
-  return from_start <= s.sweep + kAngleSlack || from_start >= 2 * kPi - kAngleSlack;
-}
-
-template <typename Wants, typename Visit>
-void EllipseCrossings(const OutlineGrid::Curve& s, const HatchPoint& end, double dx, double dy,
-                      Wants&& wants, Visit&& visit) {
-  const double cos_t = s.cos_tilt, sin_t = s.sin_tilt;
-  // In the ellipse's own frame (centre at the origin, first axis along x) scaled to the unit
-  // circle, the line is P + t U and the crossings solve |P + t U| = 1; a crossing there is
-  // (cos, sin) of its parameter angle.
-  const double ex = end.x - s.cx, ey = end.y - s.cy;
-  const double ux = cos_t * dx + sin_t * dy, uy = -sin_t * dx + cos_t * dy;
-  const double Px = (cos_t * ex + sin_t * ey) / s.a, Py = (-sin_t * ex + cos_t * ey) / s.b;
-  const double Ux = ux / s.a, Uy = uy / s.b;
-  const double A = Ux * Ux + Uy * Uy;
-  const double B = Px * Ux + Py * Uy;
-  const double C = Px * Px + Py * Py - 1;
-  const double disc = B * B - A * C;
-  if (!(A > 0) || !(disc >= 0) || !std::isfinite(disc)) return;
-  // The root of larger size first without cancellation, the other from the product of roots.
-  const double q = -(B + std::copysign(std::sqrt(disc), B));
-  const double roots[2] = {q / A, q != 0 ? C / q : q / A};
-  for (int i = 0; i < (disc > 0 ? 2 : 1); ++i) {
-    const double t = roots[i];
-    if (!std::isfinite(t) || !wants(t)) continue;
-    const double X = Px + t * Ux, Y = Py + t * Uy;
-    if (!s.full && !OnArc(s, std::atan2(Y, X))) continue;
-    // The tangent there, in the unscaled frame.
-    const double tx = -s.a * Y, ty = s.b * X;
-    const double length = std::hypot(tx, ty);
-    if (!(length > 0)) continue;
-    visit(t, std::fabs(ux * ty - uy * tx) / length);
-  }
 }
 
 // The cells a line crosses from a point, one after another in one direction: Amanatides and
@@ -130,35 +89,6 @@ double SegmentDistance(const TGraph_Point* ends, const HatchPoint& p) {
   const double length = vx * vx + vy * vy;
   const double u = length > 0 ? std::clamp((wx * vx + wy * vy) / length, 0.0, 1.0) : 0;
   return std::hypot(wx - u * vx, wy - u * vy);
-}
-
-// A point's distance from an arc of an ellipse: from its foot on the whole ellipse, found by
-// Newton's steps on the parameter from the point's own angle (close to it for a point near the
-// curve, the only distances that count here; elsewhere the answer is a distance to some point of
-// the curve, never less than the true one), when the foot lies on the arc, and from the arc's
-// ends.
-double CurveDistance(const OutlineGrid::Curve& e, const HatchPoint& p) {
-  const double ex = p.x - e.cx, ey = p.y - e.cy;
-  const double x = e.cos_tilt * ex + e.sin_tilt * ey, y = -e.sin_tilt * ex + e.cos_tilt * ey;
-  const double a = e.a, b = e.b;
-  const auto distance_at = [&](double t) {
-    return std::hypot(x - a * std::cos(t), y - b * std::sin(t));
-  };
-  // Half the square distance at t has the derivative (b^2 - a^2) sin t cos t + a x sin t -
-  // b y cos t.
-  double t = std::atan2(y / b, x / a);
-  for (int i = 0; i < 8; ++i) {
-    const double c = std::cos(t), sn = std::sin(t);
-    const double d1 = (b * b - a * a) * sn * c + a * x * sn - b * y * c;
-    const double d2 = (b * b - a * a) * (c * c - sn * sn) + a * x * c + b * y * sn;
-    if (!(d2 > 0)) break;
-    const double step = d1 / d2;
-    t -= step;
-    if (!(std::fabs(step) > 1e-15)) break;
-  }
-  double best = OnArc(e, t) ? distance_at(t) : INFINITY;
-  if (!e.full) best = std::min({best, distance_at(e.start), distance_at(e.start + e.sweep)});
-  return best;
 }
 
 // The pixels within two of one that was not blue, or of the screen's edge (outside counts as

@@ -1,17 +1,45 @@
-// Contour stretches matched with the drawing's segments, and the corners between them crossed.
+// Contour stretches matched with the drawing's segments and curves, the corners between them
+// crossed, and the curves followed by chords.
 #include "hatch/solid_outline.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
+
+#include "hatch/outline_curves.h"
 
 namespace vardo {
 
 namespace {
 
+constexpr double kPi = std::numbers::pi;
+
 struct Line {
   HatchPoint a, b;
 };
+
+// A segment or an arc of the outline grid that a stretch of a contour runs along.
+struct Shape {
+  bool curve = false;
+  Line line;
+  OutlineGrid::Curve arc;
+};
+
+bool SameShape(const std::optional<Shape>& s, const std::optional<Shape>& t) {
+  if (!s || !t || s->curve != t->curve) return false;
+  if (!s->curve) {
+    const Line &l = s->line, &m = t->line;
+    return l.a.x == m.a.x && l.a.y == m.a.y && l.b.x == m.b.x && l.b.y == m.b.y;
+  }
+  const OutlineGrid::Curve &c = s->arc, &d = t->arc;
+  return c.cx == d.cx && c.cy == d.cy && c.a == d.a && c.b == d.b && c.cos_tilt == d.cos_tilt &&
+         c.sin_tilt == d.sin_tilt && c.start == d.start && c.sweep == d.sweep && c.full == d.full;
+}
+
+double Distance(const HatchPoint& p, const HatchPoint& q) {
+  return std::hypot(p.x - q.x, p.y - q.y);
+}
 
 // Where along the line p lies, in the line's own length from a.
 double Along(const Line& l, const HatchPoint& p) {
@@ -19,20 +47,26 @@ double Along(const Line& l, const HatchPoint& p) {
   return ((p.x - l.a.x) * dx + (p.y - l.a.y) * dy) / std::hypot(dx, dy);
 }
 
-// The segment of grid nearest to p, if one lies within reach.
-std::optional<Line> LineNear(const OutlineGrid& grid, const HatchPoint& p, double reach) {
-  std::optional<Line> best;
+// The segment or curve of grid nearest to p, if one lies within reach.
+std::optional<Shape> ShapeNear(const OutlineGrid& grid, const HatchPoint& p, double reach) {
+  std::optional<Shape> best;
   double best_distance = reach;
-  const auto consider = [&](const TGraph_Point* ends) {
+  const auto segment = [&](const TGraph_Point* ends) {
     const Line l{{ends[0].x, ends[0].y}, {ends[1].x, ends[1].y}};
     const double length = std::hypot(l.b.x - l.a.x, l.b.y - l.a.y);
     if (!(length > 0)) return;
     const double t = std::clamp(Along(l, p), 0.0, length) / length;
-    const double d =
-        std::hypot(l.a.x + t * (l.b.x - l.a.x) - p.x, l.a.y + t * (l.b.y - l.a.y) - p.y);
+    const double d = Distance({l.a.x + t * (l.b.x - l.a.x), l.a.y + t * (l.b.y - l.a.y)}, p);
     if (d <= best_distance) {
       best_distance = d;
-      best = l;
+      best = Shape{false, l, {}};
+    }
+  };
+  const auto curve = [&](const OutlineGrid::Curve& c) {
+    const double d = CurveDistance(c, p);
+    if (d <= best_distance) {
+      best_distance = d;
+      best = Shape{true, {}, c};
     }
   };
   const double cell = grid.CellLength();
@@ -42,13 +76,13 @@ std::optional<Line> LineNear(const OutlineGrid& grid, const HatchPoint& p, doubl
   for (int r = row - 1; r <= row + 1; ++r) {
     for (int c = column - 1; c <= column + 1; ++c) {
       if (c < 0 || r < 0 || c >= grid.Columns() || r >= grid.Rows()) continue;
-      grid.ForEachIn(c, r, consider, [](const OutlineGrid::Curve&) {});
+      grid.ForEachIn(c, r, segment, curve);
     }
   }
   return best;
 }
 
-std::optional<HatchPoint> Crossing(const Line& l, const Line& m) {
+std::optional<HatchPoint> LinesCrossing(const Line& l, const Line& m) {
   const double ax = l.b.x - l.a.x, ay = l.b.y - l.a.y;
   const double bx = m.b.x - m.a.x, by = m.b.y - m.a.y;
   const double det = ax * by - ay * bx;
@@ -57,14 +91,107 @@ std::optional<HatchPoint> Crossing(const Line& l, const Line& m) {
   return HatchPoint{l.a.x + t * ax, l.a.y + t * ay};
 }
 
-HatchPoint Foot(const Line& l, const HatchPoint& p) {
+// The crossing of the line with the arc nearest to p.
+std::optional<HatchPoint> LineCurveCrossing(const Line& l, const OutlineGrid::Curve& c,
+                                            const HatchPoint& p) {
+  std::optional<HatchPoint> nearest;
+  const double dx = l.b.x - l.a.x, dy = l.b.y - l.a.y;
+  EllipseCrossings(
+      c, l.a, dx, dy, [](double) { return true; },
+      [&](double t, double) {
+        const HatchPoint q{l.a.x + t * dx, l.a.y + t * dy};
+        if (!nearest || Distance(q, p) < Distance(*nearest, p)) nearest = q;
+      });
+  return nearest;
+}
+
+// The crossing of two circles nearest to p; none for ellipses of other shapes.
+std::optional<HatchPoint> CirclesCrossing(const OutlineGrid::Curve& c, const OutlineGrid::Curve& e,
+                                          const HatchPoint& p) {
+  if (std::fabs(c.a) != std::fabs(c.b) || std::fabs(e.a) != std::fabs(e.b)) return std::nullopt;
+  const double r = std::fabs(c.a), s = std::fabs(e.a);
+  const double dx = e.cx - c.cx, dy = e.cy - c.cy, d = std::hypot(dx, dy);
+  if (!(d > 0)) return std::nullopt;
+  const double along = (d * d + r * r - s * s) / (2 * d), h2 = r * r - along * along;
+  if (!(h2 >= 0)) return std::nullopt;
+  const double h = std::sqrt(h2), mx = c.cx + along * dx / d, my = c.cy + along * dy / d;
+  const HatchPoint q1{mx - h * dy / d, my + h * dx / d}, q2{mx + h * dy / d, my - h * dx / d};
+  return Distance(q1, p) <= Distance(q2, p) ? q1 : q2;
+}
+
+// Where the shapes before and after meet near the traced corner p.
+std::optional<HatchPoint> Crossing(const Shape& before, const Shape& after, const HatchPoint& p) {
+  if (!before.curve && !after.curve) return LinesCrossing(before.line, after.line);
+  if (!before.curve) return LineCurveCrossing(before.line, after.arc, p);
+  if (!after.curve) return LineCurveCrossing(after.line, before.arc, p);
+  return CirclesCrossing(before.arc, after.arc, p);
+}
+
+HatchPoint Foot(const Shape& s, const HatchPoint& p) {
+  if (s.curve) return PointOnCurve(s.arc, FootOnCurve(s.arc, p).angle);
+  const Line& l = s.line;
   const double dx = l.b.x - l.a.x, dy = l.b.y - l.a.y;
   const double t = ((p.x - l.a.x) * dx + (p.y - l.a.y) * dy) / (dx * dx + dy * dy);
   return {l.a.x + t * dx, l.a.y + t * dy};
 }
 
-bool SameLine(const std::optional<Line>& l, const std::optional<Line>& m) {
-  return l && m && l->a.x == m->a.x && l->a.y == m->a.y && l->b.x == m->b.x && l->b.y == m->b.y;
+// Where the shape gives way to the traced pixels at p, whose run goes on to q: on the shape,
+// where the pixels' run meets it, or p's foot on it.
+HatchPoint GiveWay(const Shape& s, const HatchPoint& p, const HatchPoint& q, double reach) {
+  const Line run{p, q};
+  std::optional<HatchPoint> meet =
+      s.curve ? LineCurveCrossing(run, s.arc, p) : LinesCrossing(s.line, run);
+  if (!meet || Distance(*meet, p) > reach) meet = Foot(s, p);
+  return *meet;
+}
+
+// The parameter angle of p about the ellipse, and how far out it lies in the ellipse's own
+// measure (1 on the curve).
+struct UnitPolar {
+  double angle = 0, radius = 0;
+};
+UnitPolar PolarOf(const OutlineGrid::Curve& c, const HatchPoint& p) {
+  const double ex = p.x - c.cx, ey = p.y - c.cy;
+  const double x = (c.cos_tilt * ex + c.sin_tilt * ey) / c.a;
+  const double y = (-c.sin_tilt * ex + c.cos_tilt * ey) / c.b;
+  return {std::atan2(y, x), std::hypot(x, y)};
+}
+
+// The ring's corners from from (on the curve) to to along the arc, the way the traced points
+// between them go, at most tolerance from the curve. Where the region lies inside the curve the
+// corners lie on it (the chords cut inside); where it lies outside they are the crossings of the
+// tangents (the edges stay outside the curve): either way the ring keeps to the region.
+void FollowCurve(const OutlineGrid::Curve& c, const HatchPoint& from, const HatchPoint& to,
+                 const std::vector<HatchPoint>& traced, double tolerance,
+                 std::vector<HatchPoint>& ring) {
+  const double start = PolarOf(c, from).angle;
+  double angle = start, outside = 0;
+  for (const HatchPoint& p : traced) {
+    const UnitPolar polar = PolarOf(c, p);
+    angle += std::remainder(polar.angle - angle, 2 * kPi);
+    outside += polar.radius - 1;
+  }
+  angle += std::remainder(PolarOf(c, to).angle - angle, 2 * kPi);
+  const double sweep = angle - start;
+  const double radius = std::max(std::fabs(c.a), std::fabs(c.b));
+  // A chord of angle d strays radius (1 - cos(d / 2)) from the curve, a tangents' corner
+  // radius (1 / cos(d / 2) - 1): the larger.
+  const double most = std::min(kPi / 2, 2 * std::acos(1 / (1 + tolerance / radius)));
+  if (!(most > 0) || !std::isfinite(sweep)) return;
+  const int n = static_cast<int>(std::ceil(std::fabs(sweep) / most));
+  const double step = sweep / n;
+  if (outside <= 0) {
+    for (int k = 1; k < n; ++k)
+      ring.push_back(PointOnCurve(c, start + k * step));
+    return;
+  }
+  const double out = 1 / std::cos(step / 2);
+  for (int k = 0; k < n; ++k) {
+    const double t = start + (k + 0.5) * step;
+    const double x = c.a * out * std::cos(t), y = c.b * out * std::sin(t);
+    ring.push_back(
+        {c.cx + c.cos_tilt * x - c.sin_tilt * y, c.cy + c.sin_tilt * x + c.cos_tilt * y});
+  }
 }
 
 }  // namespace
@@ -73,6 +200,7 @@ std::vector<std::vector<HatchPoint>> ExactRings(const PolyLines& contours, const
                                                 const OutlineGrid& grid) {
   std::vector<std::vector<HatchPoint>> rings;
   const double corner_reach = 2 * kAlongLinePixels / view.ViewScale;
+  const double tolerance = kChordPixels / view.ViewScale;
   for (const TPolyLineField& contour : contours) {
     std::vector<HatchPoint> points;
     for (const TPolyField& p : contour.p)
@@ -83,47 +211,75 @@ std::vector<std::vector<HatchPoint>> ExactRings(const PolyLines& contours, const
     }
     const size_t n = points.size();
     if (n < 3) continue;
-    // The line each traced point lies beside.
-    std::vector<std::optional<Line>> along(n);
+    // The shape each traced point lies beside.
+    std::vector<std::optional<Shape>> along(n);
     for (size_t i = 0; i < n; ++i)
-      along[i] = LineNear(grid, points[i], kAlongLinePixels / view.ViewScale);
-    // Points beside no line between points beside two lines that cross near them are where the
-    // tracing cut a corner: they go with the line before.
+      along[i] = ShapeNear(grid, points[i], kAlongLinePixels / view.ViewScale);
+    const auto corner_near = [&](const Shape& before, const Shape& after, const HatchPoint& p) {
+      std::optional<HatchPoint> corner = Crossing(before, after, p);
+      if (corner && Distance(*corner, p) > corner_reach) corner.reset();
+      return corner;
+    };
+    // Points beside no shape between points beside two shapes that cross near them are where
+    // the tracing cut a corner: they go with the shape before.
     for (size_t i = 0, j = 0; i < n; ++i) {
       if (along[i]) continue;
-      // The first point beside a line from i on, found once for a whole stretch.
+      // The first point beside a shape from i on, found once for a whole stretch.
       if (j <= i) {
         j = i;
         while (!along[j % n] && j < i + n)
           ++j;
       }
-      const std::optional<Line>&before = along[(i + n - 1) % n], &after = along[j % n];
-      if (!before || !after || SameLine(before, after)) continue;
-      const std::optional<HatchPoint> corner = Crossing(*before, *after);
+      const std::optional<Shape>&before = along[(i + n - 1) % n], &after = along[j % n];
+      if (!before || !after || SameShape(before, after)) continue;
+      if (corner_near(*before, *after, points[i])) along[i] = before;
+    }
+    // Where the shape changes from one point to the next, and the ring's corner there.
+    std::vector<size_t> changes;
+    std::vector<HatchPoint> corners;
+    for (size_t i = 0; i < n; ++i) {
+      const std::optional<Shape>& before = along[(i + n - 1) % n];
+      const std::optional<Shape>& after = along[i];
+      if (SameShape(before, after) || (!before && !after)) continue;
       const HatchPoint& p = points[i];
-      if (corner && std::hypot(corner->x - p.x, corner->y - p.y) <= corner_reach) along[i] = before;
+      HatchPoint corner;
+      if (before && after) {
+        // Two shapes that do not meet near here: the corner on the first.
+        corner = corner_near(*before, *after, p).value_or(Foot(*before, p));
+      } else if (before) {
+        corner = GiveWay(*before, p, points[(i + 1) % n], corner_reach);
+      } else {
+        corner = GiveWay(*after, p, points[(i + n - 1) % n], corner_reach);
+      }
+      changes.push_back(i);
+      corners.push_back(corner);
     }
     std::vector<HatchPoint> ring;
-    for (size_t i = 0; i < n; ++i) {
-      const std::optional<Line>& before = along[(i + n - 1) % n];
-      const std::optional<Line>& after = along[i];
-      const HatchPoint& p = points[i];
-      if (SameLine(before, after)) continue;  // inside one stretch along a line
-      std::optional<HatchPoint> corner;
-      if (before && after) {
-        corner = Crossing(*before, *after);
-        if (corner && std::hypot(corner->x - p.x, corner->y - p.y) > corner_reach) corner.reset();
+    if (changes.empty()) {
+      // One curve all round (a round room, a round column), or no shape at all.
+      if (!along[0]) {
+        ring = points;
+      } else if (along[0]->curve) {
+        const HatchPoint start = Foot(*along[0], points[0]);
+        ring.push_back(start);
+        FollowCurve(along[0]->arc, start, start, points, tolerance, ring);
       }
-      if (!corner && (before || after)) {
-        // Where the line gives way to pixels: on the line, where the pixels' own run meets it.
-        const Line& line = before ? *before : *after;
-        const HatchPoint& q = before ? points[(i + 1) % n] : points[(i + n - 1) % n];
-        if (!(before && after)) corner = Crossing(line, {p, q});
-        if (!corner || std::hypot(corner->x - p.x, corner->y - p.y) > corner_reach) {
-          corner = Foot(line, p);
-        }
+    }
+    for (size_t k = 0; k < changes.size(); ++k) {
+      const size_t first = changes[k];
+      const size_t end = k + 1 < changes.size() ? changes[k + 1] : changes[0] + n;
+      ring.push_back(corners[k]);
+      const std::optional<Shape>& shape = along[first];
+      if (!shape) {
+        for (size_t i = first + 1; i < end; ++i)
+          ring.push_back(points[i % n]);
+      } else if (shape->curve) {
+        std::vector<HatchPoint> traced;
+        for (size_t i = first; i < end; ++i)
+          traced.push_back(points[i % n]);
+        FollowCurve(shape->arc, corners[k], corners[(k + 1) % changes.size()], traced, tolerance,
+                    ring);
       }
-      ring.push_back(corner.value_or(p));
     }
     if (ring.size() >= 3) rings.push_back(std::move(ring));
   }

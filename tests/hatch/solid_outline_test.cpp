@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,74 @@ TEST(ExactRings, WhereNoLineBoundsTheRegionTheRingKeepsThePixels) {
   }
   EXPECT_EQ(exact, 3);
   EXPECT_GT(cut[0].size(), 5u);
+}
+
+// How many of the pieces hold (x, y).
+int PiecesAt(const std::vector<Trapezoid>& pieces, double x, double y) {
+  int in = 0;
+  for (const Trapezoid& t : pieces) {
+    if (y < t.y0 || y > t.y1) continue;
+    const double f = (y - t.y0) / (t.y1 - t.y0);
+    in += x >= t.xl0 + (t.xl1 - t.xl0) * f && x <= t.xr0 + (t.xr1 - t.xr0) * f;
+  }
+  return in;
+}
+
+// Round walls are followed by chords within half a pixel, on the region's side: a round room's
+// ring lies inside its circle, a round column's ring outside it. Samples of the region farther
+// than the chord tolerance from every wall lie in exactly one piece; samples in a column or
+// outside the room in none.
+TEST(ExactRings, CurvesAreFollowedByChordsOnTheRegionsSide) {
+  const double scale = 1.4, tolerance = kChordPixels / scale;
+  const std::vector<std::vector<HatchPoint>> round =
+      RingsAround(kHead + "ci 75 62 55\r\n", scale, 60, 70);
+  ASSERT_EQ(round.size(), 1u);
+  EXPECT_GT(round[0].size(), 16u);
+  for (const HatchPoint& p : round[0]) {
+    const double r = std::hypot(p.x - 75, p.y - 62);
+    EXPECT_LE(r, 55 + 1e-9);
+    EXPECT_GE(r, 55 - tolerance);
+  }
+  const double disc = std::numbers::pi * 55 * 55;
+  EXPECT_LE(Area(round), disc);
+  EXPECT_GE(Area(round), disc - 2 * std::numbers::pi * 55 * tolerance);
+
+  // A room 0..150 x 0..120 with a square column and a round one, cut by no window edge.
+  const std::string room = kHead +
+                           "0 0 150 0\r\n150 0 150 120\r\n150 120 0 120\r\n0 120 0 0\r\n"
+                           "60 50 80 50\r\n80 50 80 70\r\n80 70 60 70\r\n60 70 60 50\r\n"
+                           "ci 110 40 12\r\n";
+  const std::vector<std::vector<HatchPoint>> rings = RingsAround(room, 1.1, 20, 100);
+  ASSERT_EQ(rings.size(), 3u);
+  const double loose = kChordPixels / 1.1;
+  int round_corners = 0;
+  for (const std::vector<HatchPoint>& ring : rings) {
+    for (const HatchPoint& p : ring) {
+      const double r = std::hypot(p.x - 110, p.y - 40);
+      if (r > 20) continue;
+      ++round_corners;
+      EXPECT_GE(r, 12 - 1e-9);
+      EXPECT_LE(r, 12 + loose);
+    }
+  }
+  EXPECT_GT(round_corners, 8);
+  const std::vector<Trapezoid> pieces = SweepTrapezoids(rings);
+  const double wanted = 150 * 120 - 20 * 20 - std::numbers::pi * 12 * 12;
+  EXPECT_LE(Area(rings), wanted + 1e-9 * wanted);
+  EXPECT_GE(Area(rings), wanted - 2 * std::numbers::pi * 12 * loose);
+  for (double y = -5.25; y < 125; y += 1.5) {
+    for (double x = -5.25; x < 155; x += 1.5) {
+      const bool outside = x < 0 || x > 150 || y < 0 || y > 120;
+      const bool column =
+          (x >= 60 && x <= 80 && y >= 50 && y <= 70) || std::hypot(x - 110, y - 40) <= 12;
+      const bool clear = !outside && !column && std::hypot(x - 110, y - 40) > 12 + loose;
+      if (outside || column) {
+        EXPECT_EQ(PiecesAt(pieces, x, y), 0) << x << "," << y;
+      } else if (clear) {
+        EXPECT_EQ(PiecesAt(pieces, x, y), 1) << x << "," << y;
+      }
+    }
+  }
 }
 
 }  // namespace
