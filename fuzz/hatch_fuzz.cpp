@@ -2,12 +2,14 @@
 // circles, arcs, solids, points, marks, texts; layer-group scales that may be 0, negative, tiny
 // or huge; with or without "bz"), a small paint box, marking clicks, spacing and angle texts
 // (extreme and invalid ones among them), cross hatch and the end correction on or off, a gap
-// tolerance; the real controller in the headless shell then runs the hatch, maybe twice, maybe
-// undoes the last run, maybe removes it all, and ends with OK. After every step the hatch must be
-// the tail of the tables and, after a run, the counter line must show what the document holds.
+// tolerance, solid fill; the real controller in the headless shell then runs the hatch, maybe
+// twice (the second maybe the other kind), maybe undoes the last run, maybe removes it all, and
+// ends with OK. After every step the hatch must be the tail of the tables and, after a run, the
+// counter line must show what the document holds.
 //
-// Input layout: W, H, flags, the Esc poll count (without kEscLater: the gap tolerance, and whether
-// the last run is undone before OK), four text choices, the scales of layer groups
+// Input layout: W, H, flags, the Esc poll count (without kEscLater: the gap tolerance, whether
+// the runs fill solid and whether the last run is undone before OK), four text choices, the scales
+// of layer groups
 // 0..3, the number of clicks and two bytes per click and two more for a second run, then entities
 // to the end of the input.
 
@@ -123,11 +125,20 @@ void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// The engine appends only lines, and only after the host's entities: Delete relies on it.
-void CheckTail(const TForm1& form, int host_entities, int host_lines) {
-  if (!form.Drawing()) return;
-  if (form.Drawing()->EntN() != host_entities + form.AddLineN ||
-      form.Drawing()->EntLineN() != host_lines + form.AddLineN) {
+// What the host's drawing holds before anything is added.
+struct HostCounts {
+  int entities = 0, lines = 0, solids3 = 0, solids4 = 0;
+};
+
+// The engine appends only lines and solids, and only after the host's entities: Delete relies on
+// it.
+void CheckTail(const TForm1& form, const HostCounts& host) {
+  const TJGdata* doc = form.Drawing();
+  if (!doc) return;
+  if (doc->EntN() != host.entities + form.AddLineN + form.AddSolid3N + form.AddSolid4N ||
+      doc->EntLineN() != host.lines + form.AddLineN ||
+      doc->EntSld3N() != host.solids3 + form.AddSolid3N ||
+      doc->EntSld4N() != host.solids4 + form.AddSolid4N) {
     std::abort();
   }
 }
@@ -136,7 +147,8 @@ void CheckTail(const TForm1& form, int host_entities, int host_lines) {
 // also when a family was refused after another was laid.
 void CheckCounters(HeadlessWindow& w, const TForm1& form) {
   if (!form.Drawing() || w.GetText(Control::LabelM) == kAborted) return;
-  if (w.GetText(Control::LabelN) != u"線:" + IntStr(form.AddLineN) + u"　点:0　円弧:0") {
+  if (w.GetText(Control::LabelN) != u"線:" + IntStr(form.AddLineN) + u"　点:0　円弧:0　ソリッド:" +
+                                        IntStr(form.AddSolid3N + form.AddSolid4N)) {
     std::abort();
   }
 }
@@ -161,6 +173,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool esc_later = (flags & kEscLater) != 0;
   const int gap = esc_later ? 0 : esc_byte % 9;
   const bool undo = !esc_later && (esc_byte & 0x80) != 0;
+  const bool solid = !esc_later && (esc_byte & 0x40) != 0;
+  const bool solid_second = solid != ((esc_byte & 0x20) != 0);
   const std::string_view spacing = in.Pick(kTexts), angle = in.Pick(kTexts);
   const std::string_view cross_spacing = in.Pick(kTexts), cross_angle = in.Pick(kTexts);
 
@@ -182,8 +196,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HeadlessWindow w((folder.path() / "VardoHatch.exe").u16string(), width, height);
   w.Show();
   const TForm1& form = w.form();
-  const int host_entities = form.Drawing() ? form.Drawing()->EntN() : 0;
-  const int host_lines = form.Drawing() ? form.Drawing()->EntLineN() : 0;
+  HostCounts host;
+  if (const TJGdata* doc = form.Drawing()) {
+    host = {doc->EntN(), doc->EntLineN(), doc->EntSld3N(), doc->EntSld4N()};
+  }
   w.Tick(Control::CheckBox3, (flags & kPixelEnds) == 0);
   w.Tick(Control::CheckBox1, (flags & kMonoOff) == 0);
   w.Tick(Control::CheckBox2, (flags & kCross) != 0);
@@ -192,28 +208,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   w.Type(Control::Edit2, std::u16string(cross_spacing.begin(), cross_spacing.end()));
   w.Type(Control::ComboBox5, std::u16string(cross_angle.begin(), cross_angle.end()));
   w.Type(Control::Edit3, IntStr(gap));
+  w.Tick(Control::CheckBox4, solid);
   for (int i = 0; i < clicks; ++i)
     Click(w, width, height, click_bytes);
   if (esc_later) w.HoldEscapeAfterPolls(esc_polls);
   w.Click(Control::Button3);
   w.HoldEscapeAfterPolls(-1);
   w.SetEscapeDown(false);
-  CheckTail(form, host_entities, host_lines);
+  CheckTail(form, host);
   CheckCounters(w, form);
   if (flags & kSecondRun) {
     Click(w, width, height, click_bytes);
+    w.Tick(Control::CheckBox4, solid_second);
     w.Click(Control::Button3);
-    CheckTail(form, host_entities, host_lines);
+    CheckTail(form, host);
     CheckCounters(w, form);
   }
   if (undo) {
     w.Key(KeyCode::Undo, false);
-    CheckTail(form, host_entities, host_lines);
+    CheckTail(form, host);
     CheckCounters(w, form);
   }
   if (flags & kDelete) {
     w.Key(KeyCode::Delete, false);
-    CheckTail(form, host_entities, host_lines);
+    CheckTail(form, host);
   }
   w.Click(Control::Button1);
   w.Click(Control::Button2);

@@ -94,7 +94,8 @@ class TForm1 {
   void RemoveLastMark();
   // Removes the lines of the last run not yet undone (Ctrl+Z); nothing when there is none.
   void UndoRun();
-  // The last lines, points and arcs of the hatch taken from the document and the counts.
+  // The last lines, points, arcs and solids of the hatch taken from the document and the
+  // counts.
   struct RunAdded;
   void DropHatch(const RunAdded& tail);
   // The gap tolerance "隙間許容" as the edit holds it, in pixels within 0 .. 20.
@@ -126,11 +127,18 @@ class TForm1 {
   int hat_sn{};
   // Gaps up to this many pixels in a region's outline are closed for marking ("隙間許容").
   int hat_gap{};
+  // 1 = runs fill the marked regions with solids ("ソリッド"): kept by FormShow and OK.
+  int hat_solid{};
   int AddLineN = 0, AddTenN = 0, AddArcN = 0;
+  // The three- and four-corner solids added.
+  int AddSolid3N = 0, AddSolid4N = 0;
   // What each run added, oldest first, for UndoRun; emptied with the hatch by ClearHatch.
   struct RunAdded {
-    int lines = 0, points = 0, arcs = 0;
+    int lines = 0, points = 0, arcs = 0, solids3 = 0, solids4 = 0;
+    bool Any() const { return lines > 0 || points > 0 || arcs > 0 || solids3 > 0 || solids4 > 0; }
   };
+  // Everything added so far, as one run.
+  RunAdded AllAdded() const { return {AddLineN, AddTenN, AddArcN, AddSolid3N, AddSolid4N}; }
   std::vector<RunAdded> Runs;
   int HatX = 0, HatY = 0;
   // The drawing, null before FormShow and after FormClose; and the index of where its entities
@@ -181,11 +189,18 @@ class TForm1 {
   void SetStatus(std::u16string_view text);
   void ShowStatusNow(std::u16string_view text);
   void AbortRun();
+  // The end of a run that went through: the picture, the counters and the status line.
+  void FinishRun();
   void RefuseRun(HatchPassOutcome outcome);
   // One family of hatch lines with the spacing and angle of the main or the cross controls,
   // laid in the run's frame.
   HatchPassOutcome HatchFamily(bool cross, const MarkingFrame& run, const HatchServices& services,
                                const EndSnap* snap);
+  // The marked regions of the run's traced contours (PLN) filled with solids laid on the
+  // outlines; false when Esc gave the run up while the outlines were being made.
+  bool FillSolid(const MarkingFrame& run, const TgraAttribute& mono);
+  // Whether runs fill solid.
+  bool SolidTicked() const;
   StopPoll EscPoll();
   bool Ready() const { return drawing_ && FirstDrawFlag; }
   // The display as the marking raster draws it: in monochrome.

@@ -35,7 +35,8 @@ void TForm1::Button1Click() {
   hat_p3 = Spacing(window_.GetText(Control::Edit2));
   hat_p4 = ValFloat(window_.GetText(Control::ComboBox5));
   hat_gap = GapTolerance();
-  if (AddLineN + AddTenN + AddArcN == 0) {
+  hat_solid = SolidTicked() ? 1 : 0;
+  if (!AllAdded().Any()) {
     window_.ShowMessage(u"作図していません。");
     return;
   }

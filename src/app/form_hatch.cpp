@@ -9,6 +9,8 @@
 #include "common/stopwatch.h"
 #include "hatch/gap_fill.h"
 #include "hatch/hatch.h"
+#include "hatch/solid_outline.h"
+#include "hatch/solid_sweep.h"
 #include "raster/canvas.h"
 
 namespace vardo {
@@ -24,14 +26,15 @@ void DropLast(Table& table, int n) {
 // Files what a run added for UndoRun, however the run ends.
 class RunRecord {
  public:
-  explicit RunRecord(TForm1& form)
-      : form_(form), before_{form.AddLineN, form.AddTenN, form.AddArcN} {}
+  explicit RunRecord(TForm1& form) : form_(form), before_(form.AllAdded()) {}
   RunRecord(const RunRecord&) = delete;
   RunRecord& operator=(const RunRecord&) = delete;
   ~RunRecord() {
-    const TForm1::RunAdded added{form_.AddLineN - before_.lines, form_.AddTenN - before_.points,
-                                 form_.AddArcN - before_.arcs};
-    if (added.lines > 0 || added.points > 0 || added.arcs > 0) form_.Runs.push_back(added);
+    const TForm1::RunAdded now = form_.AllAdded();
+    const TForm1::RunAdded added{now.lines - before_.lines, now.points - before_.points,
+                                 now.arcs - before_.arcs, now.solids3 - before_.solids3,
+                                 now.solids4 - before_.solids4};
+    if (added.Any()) form_.Runs.push_back(added);
   }
 
  private:
@@ -134,28 +137,34 @@ void TForm1::FillRegion(int X, int Y) {
   marking_.Paint(window_.PaintBox(), fill.spans);
   HatX = X;
   HatY = Y;
-  // A run is likely to follow: the outlines it corrects ends with are made meanwhile.
-  if (hat_sn != 0 && drawing_) drawing_.StartOutlines(MonoAttr(), marking_.FrameView(View));
+  // A run is likely to follow: the outlines it corrects ends with or lays solids on are made
+  // meanwhile.
+  if ((hat_sn != 0 || SolidTicked()) && drawing_) {
+    drawing_.StartOutlines(MonoAttr(), marking_.FrameView(View));
+  }
 }
 
 void TForm1::DropHatch(const RunAdded& tail) {
   // The hatch is the tail of each table: nothing else appends after start-up.
   TJGdata& doc = drawing_.Change();
-  DropLast(doc.EntNo, tail.lines + tail.points + tail.arcs);
+  DropLast(doc.EntNo, tail.lines + tail.points + tail.arcs + tail.solids3 + tail.solids4);
   DropLast(doc.EntLine, tail.lines);
   DropLast(doc.EntPnt, tail.points);
   DropLast(doc.EntArc, tail.arcs);
+  DropLast(doc.EntSld3, tail.solids3);
+  DropLast(doc.EntSld4, tail.solids4);
   AddLineN -= tail.lines;
   AddTenN -= tail.points;
   AddArcN -= tail.arcs;
+  AddSolid3N -= tail.solids3;
+  AddSolid4N -= tail.solids4;
 }
 
 void TForm1::ClearHatch() {
   if (!drawing_) return;
   marking_.Clear();
-  const int n = AddLineN + AddTenN + AddArcN;
-  if (n > 0 && drawing_.Doc().EntN() > 0) {
-    DropHatch({AddLineN, AddTenN, AddArcN});
+  if (AllAdded().Any() && drawing_.Doc().EntN() > 0) {
+    DropHatch(AllAdded());
     Runs.clear();
     Redraw();
   } else {
@@ -187,7 +196,8 @@ void TForm1::RemoveLastMark() {
 
 void TForm1::ShowCounters() {
   window_.SetText(Control::LabelN, u"線:" + IntStr(AddLineN) + u"　点:" + IntStr(AddTenN) +
-                                       u"　円弧:" + IntStr(AddArcN));
+                                       u"　円弧:" + IntStr(AddArcN) + u"　ソリッド:" +
+                                       IntStr(AddSolid3N + AddSolid4N));
 }
 
 void TForm1::ShowStatusNow(std::u16string_view text) {
@@ -207,19 +217,24 @@ void TForm1::Button3Click() {
     run.hat_x = HatX;
     run.hat_y = HatY;
   }
-  if (hat_sn != 0) drawing_.StartOutlines(mono, run.view);
+  const bool solid = SolidTicked();
+  if (hat_sn != 0 || solid) drawing_.StartOutlines(mono, run.view);
   const HatchServices services{EscPoll(), [this] { window_.Beep(); },
                                [this] { window_.ProcessMessages(); }};
   // The scan and the tracing let other handlers run; if one of them closed the window the
   // document is gone and the run ends with it.
   ShowStatusNow(u"ハッチを行う箇所をスキャン中です（[Esc]:中断）");
-  ScanInterior(run.raster, services, hat_sn != 0 ? &Marked : nullptr);
+  ScanInterior(run.raster, services, hat_sn != 0 && !solid ? &Marked : nullptr);
   if (!drawing_) return;
   if (window_.EscapeHeld()) return AbortRun();
   ShowStatusNow(u"エッジをスキャン中です（[Esc]:中断）");
   TraceEdges(run.raster, PLN, services);
   if (!drawing_) return;
   if (window_.EscapeHeld()) return AbortRun();
+  if (solid) {
+    if (!FillSolid(run, mono)) return AbortRun();
+    return FinishRun();
+  }
   ShowStatusNow(u"エッジ処理中です");
   ProcessEdges(PLN);
   ShowStatusNow(u"ハッチ処理中です（[Esc]:中断）");
@@ -241,10 +256,46 @@ void TForm1::Button3Click() {
     }
     if (window_.EscapeHeld()) return AbortRun();
   }
+  FinishRun();
+}
+
+void TForm1::FinishRun() {
   Redraw();
   ShowCounters();
   ShowStatusNow(u"完了しました：ハッチを行う箇所をクリックして下さい。");
   window_.SetEnabled(Control::Button3, true);
+}
+
+bool TForm1::SolidTicked() const {
+  return window_.GetChecked(Control::CheckBox4);
+}
+
+bool TForm1::FillSolid(const MarkingFrame& run, const TgraAttribute& mono) {
+  ShowStatusNow(u"ソリッド処理中です（[Esc]:中断）");
+  const OutlineWorker::Outcome outlines = drawing_.Outlines(mono, run.view, EscPoll());
+  if (!outlines.grid) return false;
+  OutlinesOnThread = outlines.on_thread;
+  const std::vector<Trapezoid> pieces = SweepTrapezoids(ExactRings(PLN, run.view, *outlines.grid));
+  // Drawing coordinates to file units, as for hatch lines.
+  const double scale = drawing_.Doc().ScaleOf(drawing_.Doc().w_LGrp);
+  TJGdata& doc = drawing_.Change();
+  for (const Trapezoid& t : pieces) {
+    const double y0 = t.y0 * scale, y1 = t.y1 * scale;
+    const double xl0 = t.xl0 * scale, xr0 = t.xr0 * scale;
+    const double xl1 = t.xl1 * scale, xr1 = t.xr1 * scale;
+    // A side the file could not tell from a point makes a three-corner solid.
+    if (TJGdata::DegenerateLine(xl0, y0, xr0, y0)) {
+      doc.A_Solid3(xl0, y0, xr1, y1, xl1, y1);
+      ++AddSolid3N;
+    } else if (TJGdata::DegenerateLine(xl1, y1, xr1, y1)) {
+      doc.A_Solid3(xl0, y0, xr0, y0, xl1, y1);
+      ++AddSolid3N;
+    } else {
+      doc.A_Solid4(xl0, y0, xr0, y0, xr1, y1, xl1, y1);
+      ++AddSolid4N;
+    }
+  }
+  return true;
 }
 
 void TForm1::AbortRun() {

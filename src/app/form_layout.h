@@ -16,6 +16,7 @@ inline constexpr std::u16string_view kButton3Caption = u"作図実行(&G)";
 inline constexpr std::u16string_view kCheckBox1Caption = u"モノクロ化";
 inline constexpr std::u16string_view kCheckBox2Caption = u"クロスハッチ";
 inline constexpr std::u16string_view kCheckBox3Caption = u"端点補正";
+inline constexpr std::u16string_view kCheckBox4Caption = u"ソリッド";
 inline constexpr std::u16string_view kGapCaption = u"隙間許容";
 
 // Design sizes in pixels: the client area before the settings file places the window, the

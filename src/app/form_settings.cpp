@@ -27,22 +27,23 @@ struct SettingsLine {
 
 // The lines in file order; integers are written with IntStr, floats with FloatStr.
 const SettingsLine kSettingsLines[] = {
-    {&TForm1::Fmx, 50},      // window left
-    {&TForm1::Fmy, 50},      // window top
-    {&TForm1::Fmw, 480},     // window width
-    {&TForm1::Fmh, 480},     // window height
-    {&TForm1::grd, 0},       // grid on (1) / off
-    {&TForm1::grdn, 10.0},   // grid spacing in paper units
-    {&TForm1::col, 0},       // line colour list index
-    {&TForm1::ltp, 0},       // line type list index
-    {&TForm1::wid, -1},      // line width setting
-    {&TForm1::hat_cr, 0},    // cross hatch on (1) / off
-    {&TForm1::hat_p1, 1.0},  // hatch spacing
-    {&TForm1::hat_p2, 0.0},  // hatch angle in degrees
-    {&TForm1::hat_p3, 1.0},  // cross-hatch spacing
-    {&TForm1::hat_p4, 0.0},  // cross-hatch angle in degrees
-    {&TForm1::hat_sn, 1},    // hatch ends moved onto the drawing's lines (1) / left on the pixels
-    {&TForm1::hat_gap, 0},   // gap tolerance in pixels, 0 .. 20 (0: gaps are not closed)
+    {&TForm1::Fmx, 50},       // window left
+    {&TForm1::Fmy, 50},       // window top
+    {&TForm1::Fmw, 480},      // window width
+    {&TForm1::Fmh, 480},      // window height
+    {&TForm1::grd, 0},        // grid on (1) / off
+    {&TForm1::grdn, 10.0},    // grid spacing in paper units
+    {&TForm1::col, 0},        // line colour list index
+    {&TForm1::ltp, 0},        // line type list index
+    {&TForm1::wid, -1},       // line width setting
+    {&TForm1::hat_cr, 0},     // cross hatch on (1) / off
+    {&TForm1::hat_p1, 1.0},   // hatch spacing
+    {&TForm1::hat_p2, 0.0},   // hatch angle in degrees
+    {&TForm1::hat_p3, 1.0},   // cross-hatch spacing
+    {&TForm1::hat_p4, 0.0},   // cross-hatch angle in degrees
+    {&TForm1::hat_sn, 1},     // hatch ends moved onto the drawing's lines (1) / left on the pixels
+    {&TForm1::hat_gap, 0},    // gap tolerance in pixels, 0 .. 20 (0: gaps are not closed)
+    {&TForm1::hat_solid, 0},  // runs fill solid (1) / hatch
 };
 
 template <typename Field>
@@ -114,6 +115,7 @@ void TForm1::OpenDatFile() {
   col = ListIndexOrFirst(col, LineColourItems().size());
   ltp = ListIndexOrFirst(ltp, LineTypeItems().size());
   hat_gap = std::clamp(hat_gap, 0, kMaxGapTolerance);
+  hat_solid = hat_solid != 0 ? 1 : 0;
 }
 
 void TForm1::SaveDatFile() {

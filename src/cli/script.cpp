@@ -170,6 +170,9 @@ class Command {
     if (c == "snap") {
       return Switch("on", "off", [this](bool on) { w_.Tick(Control::CheckBox3, on); });
     }
+    if (c == "solid") {
+      return Switch("on", "off", [this](bool on) { w_.Tick(Control::CheckBox4, on); });
+    }
     if (c == "colour") return Index(Control::ComboBox1);
     if (c == "linetype") return Index(Control::ComboBox2);
     if (c == "spacing") return Text(Control::Edit1);

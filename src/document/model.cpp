@@ -202,6 +202,21 @@ void TJGdata::A_Line(double x1, double y1, double x2, double y2) {
   e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2;
 }
 
+void TJGdata::A_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
+  SetEntNo(kEntSld3, static_cast<int>(EntSld3.size()));
+  TEntSld3& e = EntSld3.emplace_back();
+  SetEntAttr(e.att);
+  e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2, e.x3 = x3, e.y3 = y3;
+}
+
+void TJGdata::A_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                       double y4) {
+  SetEntNo(kEntSld4, static_cast<int>(EntSld4.size()));
+  TEntSld4& e = EntSld4.emplace_back();
+  SetEntAttr(e.att);
+  e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2, e.x3 = x3, e.y3 = y3, e.x4 = x4, e.y4 = y4;
+}
+
 double TJGdata::ScaleOf(int lgrp) const {
   if (Zusun || lgrp < 0 || lgrp > 15) return 1.0;
   return UsableScale(LGrpScale[lgrp]);

@@ -192,6 +192,11 @@ class TJGdata {
   void A_Attr(int b);
   // Appends a line with the current write attributes unless it is degenerate.
   void A_Line(double x1, double y1, double x2, double y2);
+  // Append a three- or four-corner solid with the current write attributes, in the colour
+  // number w_Col (its own RGB is 0).
+  void A_Solid3(double x1, double y1, double x2, double y2, double x3, double y3);
+  void A_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                double y4);
   // A line whose ends differ by less than 1e-10 in both coordinates: A_Line drops it.
   static bool DegenerateLine(double x1, double y1, double x2, double y2) {
     return std::fabs(x2 - x1) < 1e-10 && std::fabs(y2 - y1) < 1e-10;
@@ -277,6 +282,8 @@ class TJGdata {
   int EntMarkN() const { return static_cast<int>(EntMark.size()); }
   int EntDimN() const { return static_cast<int>(EntDim.size()); }
   int EntBlkN() const { return static_cast<int>(EntBlk.size()); }
+  int EntSld3N() const { return static_cast<int>(EntSld3.size()); }
+  int EntSld4N() const { return static_cast<int>(EntSld4.size()); }
   int t_MemN() const { return static_cast<int>(t_Mem.size()); }
 
   // --- fields ---

@@ -17,6 +17,7 @@ enum class Control {
   CheckBox1,  // "モノクロ化"
   CheckBox2,  // "クロスハッチ"
   CheckBox3,  // "端点補正"
+  CheckBox4,  // "ソリッド": runs fill solid instead of hatching
   ComboBox1,  // line colour list
   ComboBox2,  // line type list
   ComboBox4,  // angle (editable list)

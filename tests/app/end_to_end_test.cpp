@@ -19,7 +19,7 @@ namespace vardo::test {
 namespace {
 
 constexpr char16_t kDone[] = u"完了しました：ハッチを行う箇所をクリックして下さい。";
-constexpr char16_t kNoCounters[] = u"線:0　点:0　円弧:0";
+constexpr char16_t kNoCounters[] = u"線:0　点:0　円弧:0　ソリッド:0";
 
 std::string Num(double v) {
   return FloatStrA(v);
@@ -172,7 +172,7 @@ void SquareHatchTest::HatchSquare(const SquareCase& c, bool snapped) {
   // The click set the outlines going on their own thread, and the run took what it made.
   EXPECT_EQ(form().OutlinesOnThread, snapped);
   const int added = form().AddLineN;
-  EXPECT_EQ(w.GetText(Control::LabelN), u"線:" + IntStr(added) + u"　点:0　円弧:0");
+  EXPECT_EQ(w.GetText(Control::LabelN), u"線:" + IntStr(added) + u"　点:0　円弧:0　ソリッド:0");
   w.Click(Control::Button1);
   ASSERT_TRUE(w.Closed());
 
@@ -376,7 +376,7 @@ TEST_F(EndToEndTest, OkIsRefusedUntilAHatchIsAddedAndThenWritesIt) {
   ASSERT_TRUE(w.Closed());
   EXPECT_EQ(w.Messages().size(), 1u);
   EXPECT_EQ(ReadBack()->EntLineN(), 4 + added);
-  EXPECT_EQ(SettingsLines().size(), 16u);
+  EXPECT_EQ(SettingsLines().size(), 17u);
 }
 
 // ---- OK when the exchange file cannot be written ------------------------------------------
@@ -480,7 +480,7 @@ TEST_P(FailedWriteTest, TellsWhyKeepsEverythingAndLetsOkBePressedAgain) {
   ASSERT_TRUE(w.Closed());
   EXPECT_EQ(w.Messages().size(), 1u);
   EXPECT_EQ(ReadBack()->EntLineN(), 4 + added);
-  EXPECT_EQ(SettingsLines().size(), 16u);
+  EXPECT_EQ(SettingsLines().size(), 17u);
   EXPECT_EQ(Names(), (std::vector<std::string>{"JWC_TEMP.TXT", "VardoHatch.dat"}));
 }
 

@@ -101,7 +101,7 @@ TEST_F(HatchOpsTest, ARunHatchesTheMarkedRegionThroughTheLastClick) {
   const int expected = LinesAcross(y0, 10);
   ASSERT_EQ(static_cast<int>(lines.size()), expected);
   EXPECT_EQ(form().AddLineN, expected);
-  EXPECT_EQ(w.GetText(Control::LabelN), u"線:" + IntStr(expected) + u"　点:0　円弧:0");
+  EXPECT_EQ(w.GetText(Control::LabelN), u"線:" + IntStr(expected) + u"　点:0　円弧:0　ソリッド:0");
   bool through_click = false;
   for (const TEntLine& l : lines) {
     EXPECT_DOUBLE_EQ(l.y1, l.y2);
@@ -151,7 +151,7 @@ TEST_F(HatchOpsTest, EscHeldAbortsTheRunAndKeepsTheCounters) {
   EXPECT_EQ(w.GetText(Control::LabelM), kAborted);
   EXPECT_GE(w.Beeps(), 1);
   EXPECT_TRUE(w.Enabled(Control::Button3));
-  EXPECT_EQ(w.GetText(Control::LabelN), u"線:0　点:0　円弧:0");
+  EXPECT_EQ(w.GetText(Control::LabelN), u"線:0　点:0　円弧:0　ソリッド:0");
   EXPECT_EQ(form().AddLineN, 0);
 }
 
@@ -165,7 +165,7 @@ TEST_F(HatchOpsTest, ASpacingTooFineForTheRegionIsRefusedWithoutLines) {
   EXPECT_EQ(w.Beeps(), 1);
   EXPECT_EQ(form().AddLineN, 0);
   EXPECT_EQ(form().Drawing()->EntLineN(), 4);
-  EXPECT_EQ(w.GetText(Control::LabelN), u"線:0　点:0　円弧:0");
+  EXPECT_EQ(w.GetText(Control::LabelN), u"線:0　点:0　円弧:0　ソリッド:0");
   EXPECT_TRUE(w.Enabled(Control::Button3));
 }
 
@@ -184,7 +184,7 @@ TEST_F(HatchOpsTest, ARefusedCrossFamilyLeavesTheMainFamilyCounted) {
   EXPECT_EQ(w.Beeps(), 1);
   EXPECT_EQ(form().AddLineN, main);
   EXPECT_EQ(form().Drawing()->EntLineN(), 4 + main);
-  EXPECT_EQ(w.GetText(Control::LabelN), u"線:" + IntStr(main) + u"　点:0　円弧:0");
+  EXPECT_EQ(w.GetText(Control::LabelN), u"線:" + IntStr(main) + u"　点:0　円弧:0　ソリッド:0");
   EXPECT_TRUE(w.Enabled(Control::Button3));
   // Redrawn: the marks are gone and the lines are on the screen.
   EXPECT_EQ(CountColour(kBlue), 0);
@@ -218,7 +218,7 @@ TEST_F(HatchOpsTest, AFineSpacingLaysEveryLineAcrossTheRegion) {
   std::sort(ys.begin(), ys.end());
   ASSERT_GT(ys.size(), 66000u);
   EXPECT_EQ(form().AddLineN, static_cast<int>(ys.size()));
-  EXPECT_EQ(w.GetText(Control::LabelN), u"線:" + IntStr(form().AddLineN) + u"　点:0　円弧:0");
+  EXPECT_EQ(w.GetText(Control::LabelN), u"線:" + IntStr(form().AddLineN) + u"　点:0　円弧:0　ソリッド:0");
   // From the outline's bottom to its top, one line every spacing, through the click.
   EXPECT_GT(ys.front(), bottom);
   EXPECT_LT(ys.front() - 0.0015, bottom);
@@ -241,7 +241,7 @@ TEST_F(HatchOpsTest, DeleteAndEscRemoveEveryRunsLines) {
     EXPECT_EQ(form().AddLineN, 0);
     EXPECT_EQ(form().Drawing()->EntN(), 4);
     EXPECT_EQ(form().Drawing()->EntLineN(), 4);
-    EXPECT_EQ(w.GetText(Control::LabelN), u"線:0　点:0　円弧:0");
+    EXPECT_EQ(w.GetText(Control::LabelN), u"線:0　点:0　円弧:0　ソリッド:0");
   }
 }
 
@@ -254,7 +254,7 @@ TEST_F(HatchOpsTest, DeleteAndEscWithNothingAddedRemoveTheMarks) {
     EXPECT_TRUE(w.Key(key, false));
     EXPECT_EQ(CountColour(kBlue), 0);
     EXPECT_TRUE(form().Marks().Seeds().empty());
-    EXPECT_EQ(w.GetText(Control::LabelN), u"線:0　点:0　円弧:0");
+    EXPECT_EQ(w.GetText(Control::LabelN), u"線:0　点:0　円弧:0　ソリッド:0");
     // A run now has nothing to hatch.
     w.Click(Control::Button3);
     EXPECT_EQ(form().AddLineN, 0);

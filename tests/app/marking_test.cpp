@@ -316,7 +316,7 @@ TEST_F(MarkingTest, UndoTakesBackTheLastRun) {
   const std::vector<TEntLine> none = form().Drawing()->EntLine;
   w.Key(KeyCode::Undo, false);
   EXPECT_EQ(form().Drawing()->EntLine.size(), none.size());
-  EXPECT_EQ(w.GetText(Control::LabelN), u"線:0　点:0　円弧:0");
+  EXPECT_EQ(w.GetText(Control::LabelN), u"線:0　点:0　円弧:0　ソリッド:0");
 
   // Runs after an undo stack on what is left, and OK writes it.
   WriteDrawing(kTwoSquaresAndAnOpenRoom);

@@ -34,7 +34,7 @@ TEST_F(StartTest, FirstRunWithoutSettingsShowsTheDefaults) {
   EXPECT_EQ(w.Items(Control::ComboBox1)[0], u"現在線色");
   EXPECT_EQ(w.Items(Control::ComboBox2)[0], u"現在線種");
   EXPECT_EQ(w.GetText(Control::LabelM), u"ハッチを行う箇所をクリックして下さい。");
-  EXPECT_EQ(w.GetText(Control::LabelN), u"線:0　点:0　円弧:0");
+  EXPECT_EQ(w.GetText(Control::LabelN), u"線:0　点:0　円弧:0　ソリッド:0");
   EXPECT_EQ(form().grd, 0);
   EXPECT_DOUBLE_EQ(form().grdn, 10.0);
   EXPECT_TRUE(form().FirstDrawFlag);
@@ -146,7 +146,7 @@ TEST_F(StartTest, TwoIndicatedPointsSwitchTheGridOnAndOkSavesIt) {
   window().Click(Control::Button1);
   ASSERT_TRUE(window().Closed());
   const std::vector<std::string> lines = SettingsLines();
-  ASSERT_EQ(lines.size(), 16u);
+  ASSERT_EQ(lines.size(), 17u);
   EXPECT_EQ(lines[4], "1");
 }
 
@@ -178,7 +178,7 @@ TEST_F(StartTest, TheEndCorrectionLineReadsAsOnWhenMissingAndFollowsItsBox) {
     w.Click(Control::Button1);
     ASSERT_TRUE(w.Closed());
     const std::vector<std::string> lines = SettingsLines();
-    ASSERT_EQ(lines.size(), 16u);
+    ASSERT_EQ(lines.size(), 17u);
     EXPECT_EQ(lines[14], std::to_string(c.saved));
   }
 }
@@ -202,8 +202,30 @@ TEST_F(StartTest, TheGapToleranceLineReadsAsZeroWhenMissing) {
   MarkSquare();
   window().Click(Control::Button3);
   window().Click(Control::Button1);
-  ASSERT_EQ(SettingsLines().size(), 16u);
+  ASSERT_EQ(SettingsLines().size(), 17u);
   EXPECT_EQ(SettingsLines()[15], "20");
+}
+
+// "ソリッド" is the line after the gap tolerance's: a file without it reads as off; the box shows
+// it, and OK saves what the box shows.
+TEST_F(StartTest, TheSolidLineReadsAsOffWhenMissingAndFollowsItsBox) {
+  const std::vector<std::string> sixteen = {"10", "20", "500", "400", "0", "2.5", "3", "4",
+                                            "-1", "0",  "1",   "0",   "1", "0",   "1", "0"};
+  for (const auto& [extra, read] : {std::pair<std::string, int>{"", 0}, {"1", 1}, {"0", 0}}) {
+    std::vector<std::string> settings = sixteen;
+    if (!extra.empty()) settings.push_back(extra);
+    WriteDrawing(kSquare);
+    WriteSettings(settings);
+    HeadlessWindow& w = Open();
+    EXPECT_EQ(form().hat_solid, read) << extra;
+    EXPECT_EQ(w.Checked(Control::CheckBox4), read != 0) << extra;
+  }
+  window().Tick(Control::CheckBox4, true);
+  MarkSquare();
+  window().Click(Control::Button3);
+  window().Click(Control::Button1);
+  ASSERT_EQ(SettingsLines().size(), 17u);
+  EXPECT_EQ(SettingsLines()[16], "1");
 }
 
 TEST_F(StartTest, OneIndicatedPointLeavesTheGridAsSaved) {
@@ -234,7 +256,7 @@ TEST_F(StartTest, GridSpacingIsPaperUnitsInTheFileAndOnTheScreen) {
   window().Click(Control::Button1);
   ASSERT_TRUE(window().Closed());
   const std::vector<std::string> lines = SettingsLines();
-  ASSERT_EQ(lines.size(), 16u);
+  ASSERT_EQ(lines.size(), 17u);
   EXPECT_EQ(lines[5], "10");
 }
 
@@ -256,7 +278,7 @@ TEST_F(StartTest, OkWritesTheDrawingWithTheHatchAndTheSettings) {
   ASSERT_TRUE(w.Closed());
   EXPECT_EQ(SettingsLines(),
             (std::vector<std::string>{"5", "6", "700", "650", "0", "2.5", "12", "4", "-1", "1",
-                                      "12.5", "30", "7", "-45", "1", "3"}));
+                                      "12.5", "30", "7", "-45", "1", "3", "0"}));
   const std::string out = ReadFile("JWC_TEMP.TXT");
   EXPECT_EQ(out.substr(0, 4), "hd\r\n");
   // The hatch lines follow the square, in SXF colour 3 (list index 12).
@@ -315,7 +337,7 @@ TEST_F(StartTest, ANegativeSpacingIsStoredAsOne) {
   w.Click(Control::Button1);
   ASSERT_TRUE(w.Closed());
   const std::vector<std::string> lines = SettingsLines();
-  ASSERT_EQ(lines.size(), 16u);
+  ASSERT_EQ(lines.size(), 17u);
   EXPECT_EQ(lines[10], "1");
   EXPECT_EQ(lines[12], "1");
 }
@@ -344,7 +366,7 @@ TEST_F(StartTest, AMissingDrawingGivesAnEmptyDocument) {
   HeadlessWindow& w = Open();
   EXPECT_EQ(form().Drawing()->EntN(), 0);
   EXPECT_GT(view().ViewScale, 0);
-  EXPECT_EQ(w.GetText(Control::LabelN), u"線:0　点:0　円弧:0");
+  EXPECT_EQ(w.GetText(Control::LabelN), u"線:0　点:0　円弧:0　ソリッド:0");
 }
 
 TEST_F(StartTest, EventsBeforeShowAndAfterCloseChangeNothing) {

@@ -31,7 +31,7 @@ endfunction()
 # The hatch run leaves its lines in the exchange file, which then begins with "hd".
 function(expect_hatch_written)
   expect("exit code" "${rc}" "0")
-  expect("stdout" "${out}" "線:9　点:0　円弧:0\n")
+  expect("stdout" "${out}" "線:9　点:0　円弧:0　ソリッド:0\n")
   file(READ "${WORK}/JWC_TEMP.TXT" written LIMIT 4 HEX)
   expect("exchange file start" "${written}" "68640d0a")
   if(NOT EXISTS "${WORK}/VardoHatch.dat" OR NOT EXISTS "${WORK}/after.png")

@@ -85,7 +85,7 @@ TEST_F(ScriptTest, PrintsWhatTheWindowShows) {
             0)
       << err_.str();
   EXPECT_EQ(out_.str(),
-            "ハッチを行う箇所をクリックして下さい。\n線:0　点:0　円弧:0\n\n0 0\n1|0|1|0\n" +
+            "ハッチを行う箇所をクリックして下さい。\n線:0　点:0　円弧:0　ソリッド:0\n\n0 0\n1|0|1|0\n" +
                 FittedView(400, 300) + "\n");
   EXPECT_EQ(err_.str(), "");
 }
@@ -133,7 +133,7 @@ TEST_F(ScriptTest, ARunThenOkWritesBothFilesAndEndsTheScenario) {
                 "this line is never read\n"),
             0)
       << err_.str();
-  EXPECT_EQ(out_.str(), "200 150\n線:9　点:0　円弧:0\n");
+  EXPECT_EQ(out_.str(), "200 150\n線:9　点:0　円弧:0　ソリッド:0\n");
   const std::string written = Read("JWC_TEMP.TXT");
   EXPECT_EQ(written.substr(0, 4), "hd\r\n");
   EXPECT_NE(Read("VardoHatch.dat").find("\r\n90\r\n"), std::string::npos);
@@ -150,7 +150,7 @@ TEST_F(ScriptTest, SnapTicksTheEndCorrection) {
   ASSERT_FALSE(runs[0].empty());
   // The run with the box cleared came last.
   const std::string dat = Read("VardoHatch.dat");
-  EXPECT_TRUE(dat.ends_with("\r\n0\r\n0\r\n")) << dat;  // "端点補正" off, no gap tolerance
+  EXPECT_TRUE(dat.ends_with("\r\n0\r\n0\r\n0\r\n")) << dat;  // "端点補正" off, no gap, no solid
   // Fitted at 2.7 pixels a unit, then panned by half the view: x runs from about -98 to 50.
   const double pixel = 1 / 2.7;
   ASSERT_EQ(runs[0].size(), runs[1].size());
@@ -190,9 +190,9 @@ TEST_F(ScriptTest, GapSetsTheToleranceAndUndoTakesBackRuns) {
   ASSERT_EQ(lines.size(), 5u) << counters;
   EXPECT_NE(lines[0], lines[1]);
   EXPECT_EQ(lines[2], lines[0]);
-  EXPECT_EQ(lines[3], "線:0　点:0　円弧:0");
+  EXPECT_EQ(lines[3], "線:0　点:0　円弧:0　ソリッド:0");
   EXPECT_EQ(lines[4], lines[3]);
-  EXPECT_TRUE(Read("VardoHatch.dat").ends_with("\r\n6\r\n"));
+  EXPECT_TRUE(Read("VardoHatch.dat").ends_with("\r\n6\r\n0\r\n"));
 }
 
 // A line of text across the square bounds the hatch below it with its glyphs' pixels (a hatch

@@ -210,7 +210,7 @@ class Win32WindowTest : public ::testing::Test {
     SendMessageW(Find(u"Button3"), BM_CLICK, 0, 0);
     Pump();
     ASSERT_GT(window().form().AddLineN, 0);
-    EXPECT_NE(Text(u"LabelN"), u"線:0　点:0　円弧:0");
+    EXPECT_NE(Text(u"LabelN"), u"線:0　点:0　円弧:0　ソリッド:0");
   }
 
   // Runs what may show message boxes, closing each with OK; returns what they showed.
@@ -376,7 +376,7 @@ TEST_F(Win32WindowTest, ControlsShowTheFormsTexts) {
       {u"Label10", u"角度："},
       {u"Label11", u"°"},
       {u"LabelM", u"ハッチを行う箇所をクリックして下さい。"},
-      {u"LabelN", u"線:0　点:0　円弧:0"},
+      {u"LabelN", u"線:0　点:0　円弧:0　ソリッド:0"},
       {u"Edit1", u"1"},
       {u"Edit2", u"1"},
       {u"Label12", u"隙間許容"},
@@ -647,7 +647,7 @@ TEST_F(Win32WindowTest, KeysReachTheFormWhenARunLeftNoFocus) {
   PointAt(window().PaintBoxRect(), x, y);
   Key(WM_SYSKEYDOWN, VK_DELETE);
   EXPECT_EQ(window().form().AddLineN, 0);
-  EXPECT_EQ(Text(u"LabelN"), u"線:0　点:0　円弧:0");
+  EXPECT_EQ(Text(u"LabelN"), u"線:0　点:0　円弧:0　ソリッド:0");
 }
 
 // The marks stay through a wheel zoom in and out, and Backspace takes the last one back.
@@ -701,7 +701,7 @@ TEST_F(Win32WindowTest, TheGapEditIsReadAndCtrlZUndoesTheRun) {
   keys[VK_CONTROL] = 0;
   SetKeyboardState(keys);
   EXPECT_EQ(window().form().AddLineN, 0);
-  EXPECT_EQ(Text(u"LabelN"), u"線:0　点:0　円弧:0");
+  EXPECT_EQ(Text(u"LabelN"), u"線:0　点:0　円弧:0　ソリッド:0");
 }
 
 TEST_F(Win32WindowTest, EscapeHeldFollowsTheKey) {

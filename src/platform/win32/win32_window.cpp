@@ -178,6 +178,8 @@ bool Win32Window::CreateControls() {
       label12_.Create({Args(panel2_.hwnd, u"Label12", kGapCaption, {240, 16})}) &&
       edit3_.Create({Args(panel2_.hwnd, u"Edit3", u"", {292, 12, 26, EditHeight(font_.get())}),
                      kGapMaxLength}) &&
+      check_box4_.Create(
+          {Args(panel2_.hwnd, u"CheckBox4", kCheckBox4Caption, {326, 14, 72, kCheckBoxHeight})}) &&
       panel1_.Create({Args(hwnd_, u"Panel1", u"", {}, Align::Client)}) &&
       paint_box1_.Create({Args(panel1_.hwnd, u"PaintBox1", u"", {}, Align::Client), &screen_}) &&
       label_m_.Create(
@@ -243,11 +245,11 @@ bool Win32Window::CreateControls() {
   docked_ = {&panel2_, &panel1_};
   panel1_.children = {&paint_box1_, &label_m_, &panel3_};
   panel3_.children = {&panel4_, &memo1_, &label_n_};
-  all_ = {&panel2_,     &button1_,    &button2_, &label12_, &edit3_,      &panel1_,  &paint_box1_,
-          &label_m_,    &panel3_,     &panel4_,  &label1_,  &combo_box1_, &label2_,  &combo_box2_,
-          &check_box1_, &check_box3_, &label4_,  &edit1_,   &label5_,     &label6_,  &combo_box4_,
-          &label7_,     &check_box2_, &label8_,  &edit2_,   &label9_,     &label10_, &combo_box5_,
-          &label11_,    &button3_,    &memo1_,   &label_n_};
+  all_ = {&panel2_,     &button1_,    &button2_,    &label12_, &edit3_,  &check_box4_, &panel1_,
+          &paint_box1_, &label_m_,    &panel3_,     &panel4_,  &label1_, &combo_box1_, &label2_,
+          &combo_box2_, &check_box1_, &check_box3_, &label4_,  &edit1_,  &label5_,     &label6_,
+          &combo_box4_, &label7_,     &check_box2_, &label8_,  &edit2_,  &label9_,     &label10_,
+          &combo_box5_, &label11_,    &button3_,    &memo1_,   &label_n_};
   return true;
 }
 
@@ -273,7 +275,7 @@ void Win32Window::ConnectHandlers() {
   }
   for (auto [box, c] :
        {std::pair{&check_box1_, Control::CheckBox1}, std::pair{&check_box2_, Control::CheckBox2},
-        std::pair{&check_box3_, Control::CheckBox3}}) {
+        std::pair{&check_box3_, Control::CheckBox3}, std::pair{&check_box4_, Control::CheckBox4}}) {
     box->onClicked = [this, c] { host_.ControlUsed(c); };
   }
   for (auto [combo, c] :
@@ -464,6 +466,8 @@ HWND Win32Window::HwndOf(Control c) const {
       return check_box2_.hwnd;
     case Control::CheckBox3:
       return check_box3_.hwnd;
+    case Control::CheckBox4:
+      return check_box4_.hwnd;
     case Control::Edit1:
       return edit1_.hwnd;
     case Control::Edit2:

@@ -120,6 +120,7 @@ class Win32Window final : public FormWindow, private WindowBase {
   ComboBox combo_box2_;
   CheckBox check_box1_;
   CheckBox check_box3_;
+  CheckBox check_box4_;
   Label label4_;
   Edit edit1_;
   Label label5_;
