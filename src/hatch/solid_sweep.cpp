@@ -10,6 +10,11 @@ namespace vardo {
 
 namespace {
 
+// Corner heights closer than this, relative to the size of the rings' coordinates, are one
+// height: corners found as crossings carry a few units of rounding, and an edge along a row of
+// the drawing must stay level rather than leave a sliver of a piece.
+constexpr double kSameHeight = 1e-13;
+
 // A non-horizontal edge, from its lower end a to its upper end b.
 struct Edge {
   HatchPoint a, b;
@@ -29,20 +34,41 @@ struct Open {
 }  // namespace
 
 std::vector<Trapezoid> SweepTrapezoids(const std::vector<std::vector<HatchPoint>>& rings) {
-  std::vector<Edge> edges;
+  // The corners' heights, each brought to the lowest of those within kSameHeight above it.
   std::vector<double> heights;
+  double size = 1;
   for (const std::vector<HatchPoint>& ring : rings) {
-    if (ring.size() < 3) continue;
-    for (size_t i = 0; i < ring.size(); ++i) {
-      const HatchPoint& p = ring[i];
-      const HatchPoint& q = ring[(i + 1) % ring.size()];
+    for (const HatchPoint& p : ring) {
       if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
       heights.push_back(p.y);
-      if (p.y == q.y || !std::isfinite(q.x) || !std::isfinite(q.y)) continue;
-      edges.push_back(p.y < q.y ? Edge{p, q} : Edge{q, p});
+      size = std::max({size, std::fabs(p.x), std::fabs(p.y)});
     }
   }
   std::sort(heights.begin(), heights.end());
+  std::vector<double> level(heights.size());
+  for (size_t i = 0; i < heights.size(); ++i) {
+    level[i] = i > 0 && heights[i] - level[i - 1] <= kSameHeight * size ? level[i - 1] : heights[i];
+  }
+  const auto level_of = [&](double y) {
+    return level[static_cast<size_t>(std::lower_bound(heights.begin(), heights.end(), y) -
+                                     heights.begin())];
+  };
+  std::vector<Edge> edges;
+  for (const std::vector<HatchPoint>& ring : rings) {
+    if (ring.size() < 3) continue;
+    for (size_t i = 0; i < ring.size(); ++i) {
+      HatchPoint p = ring[i], q = ring[(i + 1) % ring.size()];
+      if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(q.x) ||
+          !std::isfinite(q.y)) {
+        continue;
+      }
+      p.y = level_of(p.y);
+      q.y = level_of(q.y);
+      if (p.y == q.y) continue;
+      edges.push_back(p.y < q.y ? Edge{p, q} : Edge{q, p});
+    }
+  }
+  heights = level;
   heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
 
   std::vector<Trapezoid> pieces;

@@ -75,6 +75,12 @@ TEST(SweepTrapezoids, ARectangleIsOnePieceAndAnLTwo) {
   EXPECT_EQ(rect[0].y1, 60);
   EXPECT_EQ(rect[0].xl0, 0);
   EXPECT_EQ(rect[0].xr1, 100);
+  // Corners found as crossings carry rounding: a wall a few units of rounding off level is
+  // level, not a sliver of its own.
+  const std::vector<Trapezoid> rounded =
+      SweepTrapezoids({{{0, 0}, {100, 4e-15}, {100.00000000000001, 60}, {0, 60 - 7e-15}}});
+  ASSERT_EQ(rounded.size(), 1u);
+  EXPECT_NEAR(rounded[0].Area(), 6000, 1e-9);
   const std::vector<Ring> l = {{{0, 0}, {100, 0}, {100, 40}, {30, 40}, {30, 90}, {0, 90}}};
   const std::vector<Trapezoid> pieces = SweepTrapezoids(l);
   EXPECT_EQ(pieces.size(), 2u);
