@@ -671,6 +671,50 @@ BENCHMARK(BM_PlanFormRun)
     ->Iterations(8)
     ->Unit(benchmark::kMillisecond);
 
+// Solid fill against hatching through the form: args are (24 rooms / every third room, hatch at
+// 3 mm in one family / solid). The rooms are clicked untimed; the run is timed. Counters: the
+// lines or the solids added, and the solids a room.
+void BM_PlanSolidRun(benchmark::State& state) {
+  static FormPlan plan;
+  HeadlessWindow& w = plan.window();
+  const bool every_third = state.range(0) != 0;
+  const bool solid = state.range(1) != 0;
+  w.Tick(Control::CheckBox2, false);
+  w.Type(Control::Edit1, u"3");
+  w.Tick(Control::CheckBox4, solid);
+  int rooms = 0;
+  const auto click_rooms = [&] {
+    w.Key(KeyCode::Delete, false);
+    rooms = 0;
+    for (int j = 0; j < kRoomsY; ++j) {
+      for (int i = 0; i < kRoomsX; ++i) {
+        const bool clicked =
+            every_third ? (i + 2 * j) % 3 == 0 : i >= 29 && i < 35 && j >= 16 && j < 20;
+        if (!clicked) continue;
+        const TPoint p = plan.Seed(i, j);
+        w.Press(kMouseLeft, p.X, p.Y);
+        w.Release(p.X, p.Y);
+        ++rooms;
+      }
+    }
+  };
+  for (auto _ : state) {
+    state.PauseTiming();
+    click_rooms();
+    state.ResumeTiming();
+    w.Click(Control::Button3);
+  }
+  const TForm1& form = w.form();
+  const int solids = form.AddSolid3N + form.AddSolid4N;
+  state.counters["lines"] = form.AddLineN;
+  state.counters["solids"] = solids;
+  state.counters["per_room"] = rooms > 0 ? static_cast<double>(solids) / rooms : 0;
+}
+BENCHMARK(BM_PlanSolidRun)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Iterations(8)
+    ->Unit(benchmark::kMillisecond);
+
 // Marking on the plan through the form. The view is set (and the marks cleared) untimed; zoom
 // 0 is the fitted view, 1 the view zoomed in twice on the plan's centre (the raster reaches over
 // the whole plan, about four windows), 2 zoomed in until the raster's budget bites.
@@ -808,6 +852,8 @@ int main(int argc, char** argv) {
        {"BM_PlanFormRun/1/1/0/iterations:8", "BM_PlanFormRun/1/0/0/iterations:8"},
        {"BM_PlanFormRun/0/1/1/iterations:8", "BM_PlanFormRun/0/0/1/iterations:8"},
        {"BM_PlanFormRun/1/1/1/iterations:8", "BM_PlanFormRun/1/0/1/iterations:8"},
+       {"BM_PlanSolidRun/0/1/iterations:8", "BM_PlanSolidRun/0/0/iterations:8"},
+       {"BM_PlanSolidRun/1/1/iterations:8", "BM_PlanSolidRun/1/0/iterations:8"},
        {"BM_PlanFirstClick/0/32/0", "BM_PlanRedraw/0"},
        {"BM_PlanFirstClick/1/32/0", "BM_PlanRedraw/1"},
        {"BM_PlanFirstClick/1/49/0", "BM_PlanRedraw/1"},

@@ -196,8 +196,8 @@ class TForm1 {
   // laid in the run's frame.
   HatchPassOutcome HatchFamily(bool cross, const MarkingFrame& run, const HatchServices& services,
                                const EndSnap* snap);
-  // The marked regions of the run's traced contours (PLN) filled with solids laid on the
-  // outlines; false when Esc gave the run up while the outlines were being made.
+  // The marked regions of the run's raster filled with solids laid on the outlines; false when
+  // Esc gave the run up while the outlines were being made.
   bool FillSolid(const MarkingFrame& run, const TgraAttribute& mono);
   // Whether runs fill solid.
   bool SolidTicked() const;

@@ -9,6 +9,7 @@
 #include "common/stopwatch.h"
 #include "hatch/gap_fill.h"
 #include "hatch/hatch.h"
+#include "hatch/region_boundary.h"
 #include "hatch/solid_outline.h"
 #include "hatch/solid_sweep.h"
 #include "raster/canvas.h"
@@ -221,20 +222,21 @@ void TForm1::Button3Click() {
   if (hat_sn != 0 || solid) drawing_.StartOutlines(mono, run.view);
   const HatchServices services{EscPoll(), [this] { window_.Beep(); },
                                [this] { window_.ProcessMessages(); }};
+  // A solid fill works on the marked pixels as they are.
+  if (solid) {
+    if (!FillSolid(run, mono)) return AbortRun();
+    return FinishRun();
+  }
   // The scan and the tracing let other handlers run; if one of them closed the window the
   // document is gone and the run ends with it.
   ShowStatusNow(u"ハッチを行う箇所をスキャン中です（[Esc]:中断）");
-  ScanInterior(run.raster, services, hat_sn != 0 && !solid ? &Marked : nullptr);
+  ScanInterior(run.raster, services, hat_sn != 0 ? &Marked : nullptr);
   if (!drawing_) return;
   if (window_.EscapeHeld()) return AbortRun();
   ShowStatusNow(u"エッジをスキャン中です（[Esc]:中断）");
   TraceEdges(run.raster, PLN, services);
   if (!drawing_) return;
   if (window_.EscapeHeld()) return AbortRun();
-  if (solid) {
-    if (!FillSolid(run, mono)) return AbortRun();
-    return FinishRun();
-  }
   ShowStatusNow(u"エッジ処理中です");
   ProcessEdges(PLN);
   ShowStatusNow(u"ハッチ処理中です（[Esc]:中断）");
@@ -275,7 +277,8 @@ bool TForm1::FillSolid(const MarkingFrame& run, const TgraAttribute& mono) {
   const OutlineWorker::Outcome outlines = drawing_.Outlines(mono, run.view, EscPoll());
   if (!outlines.grid) return false;
   OutlinesOnThread = outlines.on_thread;
-  const std::vector<Trapezoid> pieces = SweepTrapezoids(ExactRings(PLN, run.view, *outlines.grid));
+  const std::vector<Trapezoid> pieces =
+      SweepTrapezoids(ExactRings(MarkedBoundaries(run.raster), run.view, *outlines.grid));
   // Drawing coordinates to file units, as for hatch lines.
   const double scale = drawing_.Doc().ScaleOf(drawing_.Doc().w_LGrp);
   TJGdata& doc = drawing_.Change();

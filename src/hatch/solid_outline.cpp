@@ -7,6 +7,7 @@
 #include <numbers>
 #include <optional>
 
+#include "common/parallel.h"
 #include "hatch/outline_curves.h"
 
 namespace vardo {
@@ -19,7 +20,7 @@ struct Line {
   HatchPoint a, b;
 };
 
-// A segment or an arc of the outline grid that a stretch of a contour runs along.
+// A segment or an arc of the outline grid that a stretch of a boundary runs along.
 struct Shape {
   bool curve = false;
   Line line;
@@ -41,28 +42,39 @@ double Distance(const HatchPoint& p, const HatchPoint& q) {
   return std::hypot(p.x - q.x, p.y - q.y);
 }
 
-// Where along the line p lies, in the line's own length from a.
-double Along(const Line& l, const HatchPoint& p) {
-  const double dx = l.b.x - l.a.x, dy = l.b.y - l.a.y;
-  return ((p.x - l.a.x) * dx + (p.y - l.a.y) * dy) / std::hypot(dx, dy);
+// The distance of p from the segment a b.
+double SegmentDistance(const HatchPoint& a, const HatchPoint& b, const HatchPoint& p) {
+  const double vx = b.x - a.x, vy = b.y - a.y, wx = p.x - a.x, wy = p.y - a.y;
+  const double length2 = vx * vx + vy * vy;
+  const double t = length2 > 0 ? std::clamp((wx * vx + wy * vy) / length2, 0.0, 1.0) : 0;
+  return std::hypot(wx - t * vx, wy - t * vy);
 }
 
 // The segment or curve of grid nearest to p, if one lies within reach.
 std::optional<Shape> ShapeNear(const OutlineGrid& grid, const HatchPoint& p, double reach) {
   std::optional<Shape> best;
   double best_distance = reach;
+  // Segments are compared by the square of their distance.
   const auto segment = [&](const TGraph_Point* ends) {
-    const Line l{{ends[0].x, ends[0].y}, {ends[1].x, ends[1].y}};
-    const double length = std::hypot(l.b.x - l.a.x, l.b.y - l.a.y);
-    if (!(length > 0)) return;
-    const double t = std::clamp(Along(l, p), 0.0, length) / length;
-    const double d = Distance({l.a.x + t * (l.b.x - l.a.x), l.a.y + t * (l.b.y - l.a.y)}, p);
-    if (d <= best_distance) {
-      best_distance = d;
-      best = Shape{false, l, {}};
+    const double vx = ends[1].x - ends[0].x, vy = ends[1].y - ends[0].y;
+    const double wx = p.x - ends[0].x, wy = p.y - ends[0].y;
+    const double length2 = vx * vx + vy * vy;
+    if (!(length2 > 0)) return;
+    const double t = std::clamp((wx * vx + wy * vy) / length2, 0.0, 1.0);
+    const double dx = wx - t * vx, dy = wy - t * vy, d2 = dx * dx + dy * dy;
+    if (d2 <= best_distance * best_distance) {
+      best_distance = std::sqrt(d2);
+      best = Shape{false, {{ends[0].x, ends[0].y}, {ends[1].x, ends[1].y}}, {}};
     }
   };
   const auto curve = [&](const OutlineGrid::Curve& c) {
+    // Nothing nearer than best_distance when p lies that far outside the ring between the
+    // ellipse's two axes' circles.
+    const double a = std::fabs(c.a), b = std::fabs(c.b);
+    const double cx = p.x - c.cx, cy = p.y - c.cy, centre2 = cx * cx + cy * cy;
+    const double outer = std::max(a, b) + best_distance;
+    const double inner = std::max(0.0, std::min(a, b) - best_distance);
+    if (centre2 > outer * outer || centre2 < inner * inner) return;
     const double d = CurveDistance(c, p);
     if (d <= best_distance) {
       best_distance = d;
@@ -71,13 +83,19 @@ std::optional<Shape> ShapeNear(const OutlineGrid& grid, const HatchPoint& p, dou
   };
   const double cell = grid.CellLength();
   if (!(cell > 0)) return best;
-  const int column = static_cast<int>(std::floor((p.x - grid.View().ViewXmin) / cell));
-  const int row = static_cast<int>(std::floor((grid.View().ViewYmax - p.y) / cell));
-  for (int r = row - 1; r <= row + 1; ++r) {
-    for (int c = column - 1; c <= column + 1; ++c) {
-      if (c < 0 || r < 0 || c >= grid.Columns() || r >= grid.Rows()) continue;
+  // The cells within reach of p.
+  const ViewState& v = grid.View();
+  const auto first = [&](double at) {
+    return std::max(0, static_cast<int>(std::floor(at / cell)));
+  };
+  const int c0 = first(p.x - reach - v.ViewXmin), r0 = first(v.ViewYmax - p.y - reach);
+  const int c1 =
+      std::min(grid.Columns() - 1, static_cast<int>(std::floor((p.x + reach - v.ViewXmin) / cell)));
+  const int r1 =
+      std::min(grid.Rows() - 1, static_cast<int>(std::floor((v.ViewYmax - p.y + reach) / cell)));
+  for (int r = r0; r <= r1; ++r) {
+    for (int c = c0; c <= c1; ++c)
       grid.ForEachIn(c, r, segment, curve);
-    }
   }
   return best;
 }
@@ -119,7 +137,7 @@ std::optional<HatchPoint> CirclesCrossing(const OutlineGrid::Curve& c, const Out
   return Distance(q1, p) <= Distance(q2, p) ? q1 : q2;
 }
 
-// Where the shapes before and after meet near the traced corner p.
+// Where the shapes before and after meet near the boundary's corner p.
 std::optional<HatchPoint> Crossing(const Shape& before, const Shape& after, const HatchPoint& p) {
   if (!before.curve && !after.curve) return LinesCrossing(before.line, after.line);
   if (!before.curve) return LineCurveCrossing(before.line, after.arc, p);
@@ -135,8 +153,8 @@ HatchPoint Foot(const Shape& s, const HatchPoint& p) {
   return {l.a.x + t * dx, l.a.y + t * dy};
 }
 
-// Where the shape gives way to the traced pixels at p, whose run goes on to q: on the shape,
-// where the pixels' run meets it, or p's foot on it.
+// Where the shape gives way to the boundary's own points at p, whose run goes on to q: on the
+// shape, where the pixels' run meets it, or p's foot on it.
 HatchPoint GiveWay(const Shape& s, const HatchPoint& p, const HatchPoint& q, double reach) {
   const Line run{p, q};
   std::optional<HatchPoint> meet =
@@ -157,7 +175,7 @@ UnitPolar PolarOf(const OutlineGrid::Curve& c, const HatchPoint& p) {
   return {std::atan2(y, x), std::hypot(x, y)};
 }
 
-// The ring's corners from from (on the curve) to to along the arc, the way the traced points
+// The ring's corners from from (on the curve) to to along the arc, the way the boundary points
 // between them go, at most tolerance from the curve. Where the region lies inside the curve the
 // corners lie on it (the chords cut inside); where it lies outside they are the crossings of the
 // tangents (the edges stay outside the curve): either way the ring keeps to the region.
@@ -194,95 +212,140 @@ void FollowCurve(const OutlineGrid::Curve& c, const HatchPoint& from, const Hatc
   }
 }
 
-}  // namespace
-
-std::vector<std::vector<HatchPoint>> ExactRings(const PolyLines& contours, const ViewState& view,
-                                                const OutlineGrid& grid) {
-  std::vector<std::vector<HatchPoint>> rings;
+// The ring of one boundary (see ExactRings); empty when it has fewer than three corners.
+std::vector<HatchPoint> ExactRing(const TPolyLineField& boundary, const ViewState& view,
+                                  const OutlineGrid& grid) {
   const double corner_reach = 2 * kAlongLinePixels / view.ViewScale;
   const double tolerance = kChordPixels / view.ViewScale;
-  for (const TPolyLineField& contour : contours) {
-    std::vector<HatchPoint> points;
-    for (const TPolyField& p : contour.p)
-      points.push_back({PixelToDrawX(view, p.x), PixelToDrawY(view, p.y)});
-    if (points.size() > 1 && points.front().x == points.back().x &&
-        points.front().y == points.back().y) {
-      points.pop_back();
-    }
-    const size_t n = points.size();
-    if (n < 3) continue;
-    // The shape each traced point lies beside.
-    std::vector<std::optional<Shape>> along(n);
-    for (size_t i = 0; i < n; ++i)
-      along[i] = ShapeNear(grid, points[i], kAlongLinePixels / view.ViewScale);
-    const auto corner_near = [&](const Shape& before, const Shape& after, const HatchPoint& p) {
-      std::optional<HatchPoint> corner = Crossing(before, after, p);
-      if (corner && Distance(*corner, p) > corner_reach) corner.reset();
-      return corner;
-    };
-    // Points beside no shape between points beside two shapes that cross near them are where
-    // the tracing cut a corner: they go with the shape before.
-    for (size_t i = 0, j = 0; i < n; ++i) {
-      if (along[i]) continue;
-      // The first point beside a shape from i on, found once for a whole stretch.
-      if (j <= i) {
-        j = i;
-        while (!along[j % n] && j < i + n)
-          ++j;
-      }
-      const std::optional<Shape>&before = along[(i + n - 1) % n], &after = along[j % n];
-      if (!before || !after || SameShape(before, after)) continue;
-      if (corner_near(*before, *after, points[i])) along[i] = before;
-    }
-    // Where the shape changes from one point to the next, and the ring's corner there.
-    std::vector<size_t> changes;
-    std::vector<HatchPoint> corners;
-    for (size_t i = 0; i < n; ++i) {
-      const std::optional<Shape>& before = along[(i + n - 1) % n];
-      const std::optional<Shape>& after = along[i];
-      if (SameShape(before, after) || (!before && !after)) continue;
-      const HatchPoint& p = points[i];
-      HatchPoint corner;
-      if (before && after) {
-        // Two shapes that do not meet near here: the corner on the first.
-        corner = corner_near(*before, *after, p).value_or(Foot(*before, p));
-      } else if (before) {
-        corner = GiveWay(*before, p, points[(i + 1) % n], corner_reach);
-      } else {
-        corner = GiveWay(*after, p, points[(i + n - 1) % n], corner_reach);
-      }
-      changes.push_back(i);
-      corners.push_back(corner);
-    }
-    std::vector<HatchPoint> ring;
-    if (changes.empty()) {
-      // One curve all round (a round room, a round column), or no shape at all.
-      if (!along[0]) {
-        ring = points;
-      } else if (along[0]->curve) {
-        const HatchPoint start = Foot(*along[0], points[0]);
-        ring.push_back(start);
-        FollowCurve(along[0]->arc, start, start, points, tolerance, ring);
-      }
-    }
-    for (size_t k = 0; k < changes.size(); ++k) {
-      const size_t first = changes[k];
-      const size_t end = k + 1 < changes.size() ? changes[k + 1] : changes[0] + n;
-      ring.push_back(corners[k]);
-      const std::optional<Shape>& shape = along[first];
-      if (!shape) {
-        for (size_t i = first + 1; i < end; ++i)
-          ring.push_back(points[i % n]);
-      } else if (shape->curve) {
-        std::vector<HatchPoint> traced;
-        for (size_t i = first; i < end; ++i)
-          traced.push_back(points[i % n]);
-        FollowCurve(shape->arc, corners[k], corners[(k + 1) % changes.size()], traced, tolerance,
-                    ring);
-      }
-    }
-    if (ring.size() >= 3) rings.push_back(std::move(ring));
+  std::vector<HatchPoint> points;
+  // Lattice points lie half a pixel up and left of their pixel's centre.
+  for (const TPolyField& p : boundary.p) {
+    points.push_back({view.ViewXmin + (p.x - 0.5) / view.ViewScale,
+                      view.ViewYmax - (p.y - 0.5) / view.ViewScale});
   }
+  const size_t n = points.size();
+  if (n < 3) return {};
+  // Whether the boundary point i lies on the straight run from the one before to the one after:
+  // the ring needs no corner there.
+  const auto straight = [&](size_t i) {
+    const TPolyField &p = boundary.p[(i + n - 1) % n], &q = boundary.p[i % n],
+                     &r = boundary.p[(i + 1) % n];
+    return (q.x - p.x) * (r.y - q.y) == (q.y - p.y) * (r.x - q.x);
+  };
+  // The shape each boundary point lies beside.
+  std::vector<std::optional<Shape>> along(n);
+  for (size_t i = 0; i < n; ++i)
+    along[i] = ShapeNear(grid, points[i], kAlongLinePixels / view.ViewScale);
+  const auto corner_near = [&](const Shape& before, const Shape& after, const HatchPoint& p) {
+    std::optional<HatchPoint> corner = Crossing(before, after, p);
+    if (corner && Distance(*corner, p) > corner_reach) corner.reset();
+    return corner;
+  };
+  // Which points the corner pass gave a shape.
+  std::vector<bool> cut(n);
+  // Points beside no shape between points beside two shapes that cross near them are where
+  // the tracing cut a corner: they go with the shape before.
+  for (size_t i = 0, j = 0; i < n; ++i) {
+    if (along[i]) continue;
+    // The first point beside a shape from i on, found once for a whole stretch.
+    if (j <= i) {
+      j = i;
+      while (!along[j % n] && j < i + n)
+        ++j;
+    }
+    const std::optional<Shape>&before = along[(i + n - 1) % n], &after = along[j % n];
+    if (!before || !after || SameShape(before, after)) continue;
+    if (corner_near(*before, *after, points[i])) {
+      along[i] = before;
+      cut[i] = true;
+    }
+  }
+  // Where the shape changes from one point to the next, and the ring's corner there.
+  std::vector<size_t> changes;
+  std::vector<HatchPoint> corners;
+  for (size_t i = 0; i < n; ++i) {
+    const std::optional<Shape>& before = along[(i + n - 1) % n];
+    const std::optional<Shape>& after = along[i];
+    if (SameShape(before, after) || (!before && !after)) continue;
+    const HatchPoint& p = points[i];
+    HatchPoint corner;
+    if (before && after) {
+      // Two shapes that do not meet near here: the corner on the first.
+      corner = corner_near(*before, *after, p).value_or(Foot(*before, p));
+    } else if (before) {
+      corner = GiveWay(*before, p, points[(i + 1) % n], corner_reach);
+    } else {
+      corner = GiveWay(*after, p, points[(i + n - 1) % n], corner_reach);
+    }
+    changes.push_back(i);
+    corners.push_back(corner);
+  }
+  // The boundary's own corners, where no shape bounds it or the shapes do not bear
+  // it out.
+  const auto pixel_ring = [&] {
+    std::vector<HatchPoint> pixels;
+    for (size_t i = 0; i < n; ++i) {
+      if (!straight(i)) pixels.push_back(points[i]);
+    }
+    return pixels;
+  };
+  std::vector<HatchPoint> ring;
+  if (changes.empty()) {
+    // One curve all round (a round room, a round column), or no shape at all.
+    if (!along[0]) return pixel_ring();
+    if (along[0]->curve) {
+      const HatchPoint start = Foot(*along[0], points[0]);
+      ring.push_back(start);
+      FollowCurve(along[0]->arc, start, start, points, tolerance, ring);
+    }
+  }
+  // Whether every boundary point of a stretch lies near the ring's part for it, from ring[from]
+  // on to the next corner: as near as the point was to its shape, or to the corner it was given.
+  const double near = (kAlongLinePixels + 0.5) / view.ViewScale;
+  const auto borne_out = [&](size_t from, const HatchPoint& to, size_t first, size_t end) {
+    for (size_t i = first; i < end; ++i) {
+      const HatchPoint& p = points[i % n];
+      double d = INFINITY;
+      for (size_t r = from; r < ring.size(); ++r)
+        d = std::min(d, SegmentDistance(ring[r], r + 1 < ring.size() ? ring[r + 1] : to, p));
+      if (!(d <= (cut[i % n] ? corner_reach : near))) return false;
+    }
+    return true;
+  };
+  for (size_t k = 0; k < changes.size(); ++k) {
+    const size_t first = changes[k];
+    const size_t end = k + 1 < changes.size() ? changes[k + 1] : changes[0] + n;
+    const size_t from = ring.size();
+    ring.push_back(corners[k]);
+    const std::optional<Shape>& shape = along[first];
+    if (!shape) {
+      for (size_t i = first + 1; i < end; ++i) {
+        if (!straight(i)) ring.push_back(points[i % n]);
+      }
+      continue;
+    }
+    const HatchPoint& next = corners[(k + 1) % changes.size()];
+    if (shape->curve) {
+      std::vector<HatchPoint> traced;
+      for (size_t i = first; i < end; ++i)
+        traced.push_back(points[i % n]);
+      FollowCurve(shape->arc, corners[k], next, traced, tolerance, ring);
+    }
+    if (!borne_out(from, next, first, end)) return pixel_ring();
+  }
+  if (ring.size() < 3) ring.clear();
+  return ring;
+}
+
+}  // namespace
+
+std::vector<std::vector<HatchPoint>> ExactRings(const PolyLines& boundaries, const ViewState& view,
+                                                const OutlineGrid& grid) {
+  std::vector<std::vector<HatchPoint>> rings(boundaries.size());
+  ParallelFor(boundaries.size(), MachineThreads(), [&](size_t k, int, const StopPoll&) {
+    rings[k] = ExactRing(boundaries[k], view, grid);
+  });
+  std::erase_if(rings, [](const std::vector<HatchPoint>& ring) { return ring.empty(); });
   return rings;
 }
 

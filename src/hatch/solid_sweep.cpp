@@ -1,10 +1,12 @@
-// The sweep: slabs between consecutive corner heights, the edges crossing each slab paired from
-// left to right, and a piece carried on upwards while its two edges go on.
+// The sweep: rings whose boxes overlap swept together; in each group, slabs between consecutive
+// corner heights, the edges crossing each slab paired from left to right, and a piece carried on
+// upwards while its two edges go on.
 #include "hatch/solid_sweep.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <numeric>
 
 namespace vardo {
 
@@ -31,6 +33,100 @@ struct Open {
   Trapezoid piece;
 };
 
+struct Box {
+  double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  bool Meets(const Box& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+};
+
+// The groups of rings (by index) whose boxes meet, directly or through others: only rings of
+// one group can bound the same inside.
+std::vector<std::vector<size_t>> GroupsOf(const std::vector<Box>& boxes) {
+  std::vector<size_t> parent(boxes.size());
+  std::iota(parent.begin(), parent.end(), size_t{0});
+  const auto root = [&](size_t i) {
+    while (parent[i] != i)
+      i = parent[i] = parent[parent[i]];
+    return i;
+  };
+  std::vector<size_t> by_left(boxes.size());
+  std::iota(by_left.begin(), by_left.end(), size_t{0});
+  std::sort(by_left.begin(), by_left.end(),
+            [&](size_t l, size_t r) { return boxes[l].x0 < boxes[r].x0; });
+  // The boxes that still reach the left side of the one at hand.
+  std::vector<size_t> reaching;
+  for (const size_t i : by_left) {
+    std::erase_if(reaching, [&](size_t k) { return boxes[k].x1 < boxes[i].x0; });
+    for (const size_t k : reaching) {
+      if (boxes[k].Meets(boxes[i])) parent[root(k)] = root(i);
+    }
+    reaching.push_back(i);
+  }
+  std::vector<std::vector<size_t>> groups(boxes.size());
+  for (size_t i = 0; i < boxes.size(); ++i)
+    groups[root(i)].push_back(i);
+  std::erase_if(groups, [](const std::vector<size_t>& g) { return g.empty(); });
+  return groups;
+}
+
+// The pieces of the inside the edges bound (their ends' heights levelled).
+void Sweep(std::vector<Edge>& edges, std::vector<Trapezoid>& pieces) {
+  std::vector<double> heights;
+  for (const Edge& e : edges) {
+    heights.push_back(e.a.y);
+    heights.push_back(e.b.y);
+  }
+  std::sort(heights.begin(), heights.end());
+  heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+  // Edges by their lower ends; the edges that cross the slab are those taken in and not yet
+  // ended.
+  std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.a.y < r.a.y; });
+  std::vector<Open> open, next;
+  // The open piece (an index into open) each edge bounds on the left, if any.
+  constexpr size_t kNone = static_cast<size_t>(-1);
+  std::vector<size_t> open_left(edges.size(), kNone);
+  std::vector<size_t> crossing;
+  size_t taken = 0;
+  for (size_t s = 0; s + 1 < heights.size(); ++s) {
+    const double y0 = heights[s], y1 = heights[s + 1], mid = (y0 + y1) / 2;
+    std::erase_if(crossing, [&](size_t e) { return edges[e].b.y <= y0; });
+    for (; taken < edges.size() && edges[taken].a.y <= y0; ++taken) {
+      if (edges[taken].b.y > y0) crossing.push_back(taken);
+    }
+    std::sort(crossing.begin(), crossing.end(), [&](size_t l, size_t r) {
+      const double xl = edges[l].XAt(mid), xr = edges[r].XAt(mid);
+      return xl != xr ? xl < xr : l < r;
+    });
+    next.clear();
+    for (size_t k = 0; k + 1 < crossing.size(); k += 2) {
+      const size_t l = crossing[k], r = crossing[k + 1];
+      const Edge &left = edges[l], &right = edges[r];
+      Open piece;
+      const size_t carried = open_left[l];
+      if (carried != kNone && open[carried].right == r) {
+        piece = open[carried];
+        open[carried].left = edges.size();  // taken
+      } else {
+        piece = {l, r, {y0, y0, left.XAt(y0), right.XAt(y0), 0, 0}};
+      }
+      piece.piece.y1 = y1;
+      piece.piece.xl1 = left.XAt(y1);
+      piece.piece.xr1 = right.XAt(y1);
+      next.push_back(piece);
+    }
+    for (const Open& o : open) {
+      if (o.left == edges.size()) continue;
+      open_left[o.left] = kNone;
+      if (o.piece.Area() > 0) pieces.push_back(o.piece);
+    }
+    std::swap(open, next);
+    for (size_t k = 0; k < open.size(); ++k)
+      open_left[open[k].left] = k;
+  }
+  for (const Open& o : open) {
+    if (o.piece.Area() > 0) pieces.push_back(o.piece);
+  }
+}
+
 }  // namespace
 
 std::vector<Trapezoid> SweepTrapezoids(const std::vector<std::vector<HatchPoint>>& rings) {
@@ -53,8 +149,11 @@ std::vector<Trapezoid> SweepTrapezoids(const std::vector<std::vector<HatchPoint>
     return level[static_cast<size_t>(std::lower_bound(heights.begin(), heights.end(), y) -
                                      heights.begin())];
   };
-  std::vector<Edge> edges;
-  for (const std::vector<HatchPoint>& ring : rings) {
+  // Each ring's edges and box.
+  std::vector<std::vector<Edge>> ring_edges(rings.size());
+  std::vector<Box> boxes(rings.size());
+  for (size_t k = 0; k < rings.size(); ++k) {
+    const std::vector<HatchPoint>& ring = rings[k];
     if (ring.size() < 3) continue;
     for (size_t i = 0; i < ring.size(); ++i) {
       HatchPoint p = ring[i], q = ring[(i + 1) % ring.size()];
@@ -64,51 +163,20 @@ std::vector<Trapezoid> SweepTrapezoids(const std::vector<std::vector<HatchPoint>
       }
       p.y = level_of(p.y);
       q.y = level_of(q.y);
+      Box& box = boxes[k];
+      box = {std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x),
+             std::max(box.y1, p.y)};
       if (p.y == q.y) continue;
-      edges.push_back(p.y < q.y ? Edge{p, q} : Edge{q, p});
+      ring_edges[k].push_back(p.y < q.y ? Edge{p, q} : Edge{q, p});
     }
   }
-  heights = level;
-  heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
-
   std::vector<Trapezoid> pieces;
-  std::vector<Open> open;
-  std::vector<size_t> crossing;
-  for (size_t s = 0; s + 1 < heights.size(); ++s) {
-    const double y0 = heights[s], y1 = heights[s + 1], mid = (y0 + y1) / 2;
-    crossing.clear();
-    for (size_t e = 0; e < edges.size(); ++e) {
-      if (edges[e].a.y <= y0 && edges[e].b.y >= y1) crossing.push_back(e);
-    }
-    std::sort(crossing.begin(), crossing.end(), [&](size_t l, size_t r) {
-      const double xl = edges[l].XAt(mid), xr = edges[r].XAt(mid);
-      return xl != xr ? xl < xr : l < r;
-    });
-    std::vector<Open> next;
-    for (size_t k = 0; k + 1 < crossing.size(); k += 2) {
-      const size_t l = crossing[k], r = crossing[k + 1];
-      const Edge &left = edges[l], &right = edges[r];
-      const auto carried = std::find_if(open.begin(), open.end(),
-                                        [&](const Open& o) { return o.left == l && o.right == r; });
-      Open piece;
-      if (carried != open.end()) {
-        piece = *carried;
-        carried->left = carried->right = edges.size();  // taken
-      } else {
-        piece = {l, r, {y0, y0, left.XAt(y0), right.XAt(y0), 0, 0}};
-      }
-      piece.piece.y1 = y1;
-      piece.piece.xl1 = left.XAt(y1);
-      piece.piece.xr1 = right.XAt(y1);
-      next.push_back(piece);
-    }
-    for (const Open& o : open) {
-      if (o.left != edges.size() && o.piece.Area() > 0) pieces.push_back(o.piece);
-    }
-    open = std::move(next);
-  }
-  for (const Open& o : open) {
-    if (o.piece.Area() > 0) pieces.push_back(o.piece);
+  std::vector<Edge> edges;
+  for (const std::vector<size_t>& group : GroupsOf(boxes)) {
+    edges.clear();
+    for (const size_t k : group)
+      edges.insert(edges.end(), ring_edges[k].begin(), ring_edges[k].end());
+    Sweep(edges, pieces);
   }
   return pieces;
 }

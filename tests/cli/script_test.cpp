@@ -84,9 +84,10 @@ TEST_F(ScriptTest, PrintsWhatTheWindowShows) {
                 "print edits\nprint view\n"),
             0)
       << err_.str();
-  EXPECT_EQ(out_.str(),
-            "ハッチを行う箇所をクリックして下さい。\n線:0　点:0　円弧:0　ソリッド:0\n\n0 0\n1|0|1|0\n" +
-                FittedView(400, 300) + "\n");
+  EXPECT_EQ(
+      out_.str(),
+      "ハッチを行う箇所をクリックして下さい。\n線:0　点:0　円弧:0　ソリッド:0\n\n0 0\n1|0|1|0\n" +
+          FittedView(400, 300) + "\n");
   EXPECT_EQ(err_.str(), "");
 }
 
@@ -193,6 +194,19 @@ TEST_F(ScriptTest, GapSetsTheToleranceAndUndoTakesBackRuns) {
   EXPECT_EQ(lines[3], "線:0　点:0　円弧:0　ソリッド:0");
   EXPECT_EQ(lines[4], lines[3]);
   EXPECT_TRUE(Read("VardoHatch.dat").ends_with("\r\n6\r\n0\r\n"));
+}
+
+// "solid" ticks "ソリッド": the run fills the square with one solid, OK writes it as an "sl" record
+// and saves the box as the settings' last line.
+TEST_F(ScriptTest, SolidMakesTheRunFillAndOkWritesTheSolid) {
+  ASSERT_EQ(Run("size 400 300\nshow\nmono on\nsolid on\nclick 200 150\nrun\nprint counters\nok\n"),
+            0)
+      << err_.str();
+  EXPECT_EQ(out_.str(), "線:0　点:0　円弧:0　ソリッド:1\n");
+  EXPECT_NE(Read("JWC_TEMP.TXT").find("\r\nsl 0 0 100 0 100 100 0 100\r\n"), std::string::npos)
+      << Read("JWC_TEMP.TXT");
+  EXPECT_TRUE(Read("VardoHatch.dat").ends_with("\r\n0\r\n1\r\n"));
+  EXPECT_NE(Run("solid maybe\n"), 0);
 }
 
 // A line of text across the square bounds the hatch below it with its glyphs' pixels (a hatch

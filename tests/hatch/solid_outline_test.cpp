@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/model.h"
+#include "hatch/region_boundary.h"
 #include "hatch/solid_sweep.h"
 #include "render/entity_index.h"
 #include "render/renderer.h"
@@ -19,8 +20,9 @@ namespace vardo {
 namespace {
 
 // The rings of the region around the drawing point (x, y) of a drawing shown in monochrome.
+// When marked is given, it receives the surface as the marking left it.
 std::vector<std::vector<HatchPoint>> RingsAround(const std::string& records, double scale, double x,
-                                                 double y) {
+                                                 double y, Surface* marked = nullptr) {
   test::Scene scene(240, 200, scale, -7.3, -9.1);
   TJGdata doc;
   doc.ReadTempBytes(records);
@@ -30,12 +32,17 @@ std::vector<std::vector<HatchPoint>> RingsAround(const std::string& records, dou
   EntityIndex index;
   index.Build(doc, scene.attr);
   MarkRegion(scene.canvas, DrawToPixelX(scene.view, x), DrawToPixelY(scene.view, y));
-  ScanInterior(scene.surface, {});
-  PolyLines contours;
-  TraceEdges(scene.surface, contours, {});
+  if (marked) *marked = scene.surface;
+  MarkRaster raster;
+  raster.Resize(240, 200);
+  for (int py = 0; py < 200; ++py) {
+    for (int px = 0; px < 240; ++px)
+      raster.Row(py)[px] =
+          scene.surface.GetPixel(px, py) == 0xFF0000 ? kRasterMarked : kRasterWhite;
+  }
   OutlineGrid grid;
   grid.Refresh(doc, index, scene.attr, scene.view);
-  return ExactRings(contours, scene.view, grid);
+  return ExactRings(MarkedBoundaries(raster), scene.view, grid);
 }
 
 double Area(const std::vector<std::vector<HatchPoint>>& rings) {
@@ -77,20 +84,26 @@ TEST(ExactRings, CornersAreTheWallsCrossings) {
 }
 
 // Where no line bounds the region (here the window's top edge cuts the room) the ring keeps the
-// traced pixels; its corners on the walls stay exact.
+// traced pixels, a straight run of them as one edge (here along the top row, meeting the two
+// walls on their lines); its corners on the walls stay exact.
 TEST(ExactRings, WhereNoLineBoundsTheRegionTheRingKeepsThePixels) {
   const std::vector<std::vector<HatchPoint>> cut = RingsAround(
       kHead + "10 10 110 30\r\n110 30 120 130\r\n120 130 20 110\r\n20 110 10 10\r\n", 1.5, 60, 70);
   ASSERT_EQ(cut.size(), 1u);
-  const double top = -9.1 + 200 / 1.5;
+  // The top row's pixels reach half a pixel above the view's top, where their centres lie.
+  const double top = -9.1 + 200 / 1.5 + 0.5 / 1.5;
   int exact = 0;
   for (const HatchPoint& p : cut[0]) {
-    EXPECT_LE(p.y, top);
+    EXPECT_LE(p.y, top + 1e-9);
     for (const HatchPoint& c : {HatchPoint{10, 10}, HatchPoint{110, 30}, HatchPoint{20, 110}})
       exact += std::hypot(p.x - c.x, p.y - c.y) < 1e-9;
   }
   EXPECT_EQ(exact, 3);
-  EXPECT_GT(cut[0].size(), 5u);
+  ASSERT_EQ(cut[0].size(), 5u);
+  int on_top_row = 0;
+  for (const HatchPoint& p : cut[0])
+    on_top_row += std::fabs(p.y - top) < 1e-9;
+  EXPECT_EQ(on_top_row, 2);
 }
 
 // How many of the pieces hold (x, y).
@@ -158,6 +171,59 @@ TEST(ExactRings, CurvesAreFollowedByChordsOnTheRegionsSide) {
         EXPECT_EQ(PiecesAt(pieces, x, y), 1) << x << "," << y;
       }
     }
+  }
+}
+
+// Rooms furnished more densely than the pixels can tell apart (a pixel a unit): the drawing's
+// shapes lie within reach of pixels they do not bound, and where they do not bear the traced
+// outline out the ring keeps the pixels. Every pixel the pieces cover lies within two of a
+// marked one.
+TEST(ExactRings, ShapesThatDoNotBearTheOutlineOutAreNotFollowed) {
+  std::string records = kHead;
+  const auto line = [&](double x1, double y1, double x2, double y2) {
+    records += std::to_string(x1) + " " + std::to_string(y1) + " " + std::to_string(x2) + " " +
+               std::to_string(y2) + "\r\n";
+  };
+  const auto box = [&](double x1, double y1, double x2, double y2) {
+    line(x1, y1, x2, y1);
+    line(x2, y1, x2, y2);
+    line(x2, y2, x1, y2);
+    line(x1, y2, x1, y1);
+  };
+  for (int room = 0; room < 2; ++room) {
+    const double x = 30 * room;
+    box(x + 0.5, 0.5, x + 29.5, 29.5);
+    records += "ci " + std::to_string(x + 3) + " 0.5 6 0 90 1 0\r\n";
+    line(x + 3, 0.5, x + 3, 6.5);
+    box(x + 16, 4, x + 26, 11);
+    box(x + 18, 14, x + 27, 19);
+    box(x + 10, 3, x + 13, 9);
+    for (int k = 0; k < 6; ++k)
+      records += "ci " + std::to_string(x + 17 + 2 * k) + " 12.5 0.7\r\n";
+    for (int k = 0; k < 5; ++k)
+      records += "pt " + std::to_string(x + 10 + k) + " 11\r\n";
+  }
+  for (const HatchPoint& click : {HatchPoint{6, 17}, HatchPoint{36, 17}, HatchPoint{20, 25}}) {
+    Surface marked;
+    const std::vector<std::vector<HatchPoint>> rings =
+        RingsAround(records, 1.0, click.x, click.y, &marked);
+    ASSERT_FALSE(rings.empty());
+    const std::vector<Trapezoid> pieces = SweepTrapezoids(rings);
+    int covered = 0;
+    for (int py = 0; py < marked.Height(); ++py) {
+      for (int px = 0; px < marked.Width(); ++px) {
+        const double dx = -7.3 + px + 0.5, dy = -9.1 + 200 - py - 0.5;
+        if (PiecesAt(pieces, dx, dy) == 0) continue;
+        ++covered;
+        bool near = false;
+        for (int v = std::max(0, py - 2); v <= std::min(marked.Height() - 1, py + 2); ++v) {
+          for (int u = std::max(0, px - 2); u <= std::min(marked.Width() - 1, px + 2); ++u)
+            near = near || marked.GetPixel(u, v) == 0xFF0000;
+        }
+        EXPECT_TRUE(near) << click.x << "," << click.y << ": " << px << "," << py;
+      }
+    }
+    EXPECT_GT(covered, 20);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -213,6 +214,21 @@ class Win32WindowTest : public ::testing::Test {
     EXPECT_NE(Text(u"LabelN"), u"線:0　点:0　円弧:0　ソリッド:0");
   }
 
+  // How wide a check box's mark and caption are in its font.
+  static int CheckBoxExtent(HWND box) {
+    wchar_t caption[64] = {};
+    const int n = GetWindowTextW(box, caption, 64);
+    const HDC dc = GetDC(box);
+    if (!dc) return INT_MAX;
+    const HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+    SIZE text{};
+    const bool measured = GetTextExtentPoint32W(dc, caption, n, &text);
+    SelectObject(dc, old);
+    ReleaseDC(box, dc);
+    return measured ? GetSystemMetrics(SM_CXMENUCHECK) + 4 + text.cx : INT_MAX;
+  }
+
   // Runs what may show message boxes, closing each with OK; returns what they showed.
   template <typename F>
   std::vector<SeenBox> ClosingMessageBoxes(F&& f) {
@@ -280,6 +296,8 @@ TEST_F(Win32WindowTest, ComponentsSitWhereTheFormDesignerPlacedThem) {
       // Beside the buttons, within the smallest window's width.
       {u"Label12", u"Panel2", 240, 16, -1, -1},
       {u"Edit3", u"Panel2", 292, 12, 26, -1},
+      // Beside them, within the default window's width.
+      {u"CheckBox4", u"Panel2", 326, 14, 72, 17},
   };
   for (const PlaceCase& c : cases) {
     SCOPED_TRACE(std::string(c.name.begin(), c.name.end()));
@@ -551,6 +569,8 @@ TEST_F(Win32WindowTest, TabMovesThroughTheControlsInOrder) {
   Key(WM_KEYDOWN, VK_TAB);
   EXPECT_EQ(GetFocus(), Find(u"Edit3"));
   Key(WM_KEYDOWN, VK_TAB);
+  EXPECT_EQ(GetFocus(), Find(u"CheckBox4"));
+  Key(WM_KEYDOWN, VK_TAB);
   EXPECT_EQ(GetFocus(), Find(u"ComboBox1"));
   // The memo is no tab stop: from the last control Tab goes round to the first.
   Focus(u"Button3");
@@ -583,15 +603,7 @@ TEST_F(Win32WindowTest, TheEndCorrectionBoxIsTickedAndTogglesTheSetting) {
     EXPECT_EQ(window().form().hat_sn, expected) << "CheckBox3Click did not run";
   }
 
-  const HDC dc = GetDC(box);
-  ASSERT_NE(dc, nullptr);
-  const HGDIOBJ old =
-      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
-  SIZE text{};
-  EXPECT_TRUE(GetTextExtentPoint32W(dc, L"端点補正", 4, &text));
-  SelectObject(dc, old);
-  ReleaseDC(box, dc);
-  EXPECT_LE(GetSystemMetrics(SM_CXMENUCHECK) + 4 + text.cx, 79);
+  EXPECT_LE(CheckBoxExtent(box), 79);
 
   Focus(u"CheckBox1");
   Key(WM_KEYDOWN, VK_TAB);
@@ -702,6 +714,41 @@ TEST_F(Win32WindowTest, TheGapEditIsReadAndCtrlZUndoesTheRun) {
   SetKeyboardState(keys);
   EXPECT_EQ(window().form().AddLineN, 0);
   EXPECT_EQ(Text(u"LabelN"), u"線:0　点:0　円弧:0　ソリッド:0");
+}
+
+// "ソリッド" starts clear, its caption fits beside its mark, and ticked by a click it makes a run
+// fill the marked square with one solid, black on the monochrome screen, that Ctrl+Z takes back.
+TEST_F(Win32WindowTest, TheSolidBoxMakesARunFillTheRegion) {
+  Open();
+  const HWND box = Find(u"CheckBox4");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_LE(CheckBoxExtent(box), 72);
+  SendMessageW(box, BM_CLICK, 0, 0);
+  Pump();
+  EXPECT_TRUE(window().GetChecked(Control::CheckBox4));
+  SendMessageW(Find(u"CheckBox1"), BM_CLICK, 0, 0);
+  Pump();
+  const int x = DrawToPixelX(view(), 50), y = DrawToPixelY(view(), 50);
+  Post(u"PaintBox1", WM_LBUTTONDOWN, MK_LBUTTON, Point(x, y));
+  Post(u"PaintBox1", WM_LBUTTONUP, 0, Point(x, y));
+  SendMessageW(Find(u"Button3"), BM_CLICK, 0, 0);
+  Pump();
+  EXPECT_EQ(window().form().AddSolid4N, 1);
+  EXPECT_EQ(window().form().AddLineN, 0);
+  EXPECT_EQ(Text(u"LabelN"), u"線:0　点:0　円弧:0　ソリッド:1");
+  EXPECT_EQ(Capture(Find(u"PaintBox1")).GetPixel(x, y), 0u);
+  PointAt(window().PaintBoxRect(), 10, 10);
+  SetFocus(window_->Handle());
+  BYTE keys[256] = {};
+  ASSERT_TRUE(GetKeyboardState(keys));
+  keys[VK_CONTROL] = 0x80;
+  ASSERT_TRUE(SetKeyboardState(keys));
+  Key(WM_KEYDOWN, 'Z');
+  keys[VK_CONTROL] = 0;
+  SetKeyboardState(keys);
+  EXPECT_EQ(window().form().AddSolid4N, 0);
+  EXPECT_NE(Capture(Find(u"PaintBox1")).GetPixel(x, y), 0u);
 }
 
 TEST_F(Win32WindowTest, EscapeHeldFollowsTheKey) {

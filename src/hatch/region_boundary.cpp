@@ -1,0 +1,89 @@
+// Crack following: each boundary side of a marked pixel walked once, turning at each lattice point
+// by the two pixels ahead.
+#include "hatch/region_boundary.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace vardo {
+
+namespace {
+
+// Headings, turning right (clockwise on the screen) in this order.
+enum Heading { kEast = 0, kSouth = 1, kWest = 2, kNorth = 3 };
+constexpr int kStepX[] = {1, 0, -1, 0};
+constexpr int kStepY[] = {0, 1, 0, -1};
+
+bool Marked(uint8_t v) {
+  return v == kRasterMarked || v == kRasterTraced;
+}
+
+}  // namespace
+
+PolyLines MarkedBoundaries(const MarkRaster& raster) {
+  PolyLines rings;
+  const int width = raster.Width(), height = raster.Height();
+  // The box of the marked pixels: the walk and its bookkeeping stay within it.
+  int x0 = width, y0 = height, x1 = -1, y1 = -1;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = raster.Row(y);
+    for (int x = 0; x < width; ++x) {
+      if (!Marked(row[x])) continue;
+      x0 = std::min(x0, x), x1 = std::max(x1, x);
+      y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+  }
+  if (x1 < 0) return rings;
+  const int w = x1 - x0 + 1;
+  const auto marked = [&](int x, int y) {
+    return x >= x0 && x <= x1 && y >= y0 && y <= y1 && Marked(raster.Row(y)[x]);
+  };
+  // The top sides walked (heading east), by pixel: every ring has at least one.
+  std::vector<bool> walked(static_cast<size_t>(w) * static_cast<size_t>(y1 - y0 + 1));
+  const auto top_walked = [&](int x, int y) {
+    return walked[static_cast<size_t>(y - y0) * static_cast<size_t>(w) +
+                  static_cast<size_t>(x - x0)];
+  };
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      if (!marked(x, y) || marked(x, y - 1) || top_walked(x, y)) continue;
+      TPolyLineField& ring = rings.emplace_back();
+      // Along the top side of (x, y), the pixel below on the right.
+      int vx = x, vy = y;
+      Heading heading = kEast;
+      do {
+        if (heading == kEast) {
+          walked[static_cast<size_t>(vy - y0) * static_cast<size_t>(w) +
+                 static_cast<size_t>(vx - x0)] = true;
+        }
+        ring.p.push_back({vx, vy});
+        vx += kStepX[heading], vy += kStepY[heading];
+        // The pixels ahead, on the right and on the left of the heading.
+        int rx = 0, ry = 0, lx = 0, ly = 0;
+        switch (heading) {
+          case kEast:
+            rx = vx, ry = vy, lx = vx, ly = vy - 1;
+            break;
+          case kSouth:
+            rx = vx - 1, ry = vy, lx = vx, ly = vy;
+            break;
+          case kWest:
+            rx = vx - 1, ry = vy - 1, lx = vx - 1, ly = vy;
+            break;
+          case kNorth:
+            rx = vx, ry = vy - 1, lx = vx - 1, ly = vy - 1;
+            break;
+        }
+        if (!marked(rx, ry)) {
+          heading = static_cast<Heading>((heading + 1) % 4);
+        } else if (marked(lx, ly)) {
+          heading = static_cast<Heading>((heading + 3) % 4);
+        }
+      } while (vx != x || vy != y || heading != kEast);
+    }
+  }
+  return rings;
+}
+
+}  // namespace vardo

@@ -1,0 +1,17 @@
+// The boundaries of the marked pixels of a marking raster as closed rings on the pixel lattice.
+#pragma once
+
+#include "hatch/hatch.h"
+#include "hatch/mark_raster.h"
+
+namespace vardo {
+
+// Every boundary between the marked (or traced) pixels of raster and the others, as closed rings
+// of lattice points: the point (x, y) is the top-left corner of pixel (x, y). Each ring gives
+// every lattice point it passes, one pixel apart, and does not repeat its first point; the
+// marked pixels lie on its right-hand side going round (x to the right, y down), and two marked
+// pixels that touch only at a corner are not joined there. Under the even-odd rule the rings
+// bound exactly the marked pixels.
+PolyLines MarkedBoundaries(const MarkRaster& raster);
+
+}  // namespace vardo
