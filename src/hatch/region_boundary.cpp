@@ -2,7 +2,6 @@
 // by the two pixels ahead.
 #include "hatch/region_boundary.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -24,39 +23,27 @@ bool Marked(uint8_t v) {
 PolyLines MarkedBoundaries(const MarkRaster& raster) {
   PolyLines rings;
   const int width = raster.Width(), height = raster.Height();
-  // The box of the marked pixels: the walk and its bookkeeping stay within it.
-  int x0 = width, y0 = height, x1 = -1, y1 = -1;
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* row = raster.Row(y);
-    for (int x = 0; x < width; ++x) {
-      if (!Marked(row[x])) continue;
-      x0 = std::min(x0, x), x1 = std::max(x1, x);
-      y0 = std::min(y0, y), y1 = std::max(y1, y);
-    }
-  }
-  if (x1 < 0) return rings;
-  const int w = x1 - x0 + 1;
   const auto marked = [&](int x, int y) {
-    return x >= x0 && x <= x1 && y >= y0 && y <= y1 && Marked(raster.Row(y)[x]);
+    return x >= 0 && x < width && y >= 0 && y < height && Marked(raster.Row(y)[x]);
   };
   // The top sides walked (heading east), by pixel: every ring has at least one.
-  std::vector<bool> walked(static_cast<size_t>(w) * static_cast<size_t>(y1 - y0 + 1));
-  const auto top_walked = [&](int x, int y) {
-    return walked[static_cast<size_t>(y - y0) * static_cast<size_t>(w) +
-                  static_cast<size_t>(x - x0)];
+  std::vector<bool> walked;
+  const auto at = [&](int x, int y) {
+    return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
   };
-  for (int y = y0; y <= y1; ++y) {
-    for (int x = x0; x <= x1; ++x) {
-      if (!marked(x, y) || marked(x, y - 1) || top_walked(x, y)) continue;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = raster.Row(y);
+    const uint8_t* above = y > 0 ? raster.Row(y - 1) : nullptr;
+    for (int x = 0; x < width; ++x) {
+      if (!Marked(row[x]) || (above && Marked(above[x]))) continue;
+      if (walked.empty()) walked.resize(at(0, height));
+      if (walked[at(x, y)]) continue;
       TPolyLineField& ring = rings.emplace_back();
       // Along the top side of (x, y), the pixel below on the right.
       int vx = x, vy = y;
       Heading heading = kEast;
       do {
-        if (heading == kEast) {
-          walked[static_cast<size_t>(vy - y0) * static_cast<size_t>(w) +
-                 static_cast<size_t>(vx - x0)] = true;
-        }
+        if (heading == kEast) walked[at(vx, vy)] = true;
         ring.p.push_back({vx, vy});
         vx += kStepX[heading], vy += kStepY[heading];
         // The pixels ahead, on the right and on the left of the heading.

@@ -3,6 +3,7 @@
 #include "hatch/solid_outline.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -50,55 +51,80 @@ double SegmentDistance(const HatchPoint& a, const HatchPoint& b, const HatchPoin
   return std::hypot(wx - t * vx, wy - t * vy);
 }
 
-// The segment or curve of grid nearest to p, if one lies within reach.
-std::optional<Shape> ShapeNear(const OutlineGrid& grid, const HatchPoint& p, double reach) {
-  std::optional<Shape> best;
-  double best_distance = reach;
-  // Segments are compared by the square of their distance.
-  const auto segment = [&](const TGraph_Point* ends) {
-    const double vx = ends[1].x - ends[0].x, vy = ends[1].y - ends[0].y;
-    const double wx = p.x - ends[0].x, wy = p.y - ends[0].y;
-    const double length2 = vx * vx + vy * vy;
-    if (!(length2 > 0)) return;
-    const double t = std::clamp((wx * vx + wy * vy) / length2, 0.0, 1.0);
-    const double dx = wx - t * vx, dy = wy - t * vy, d2 = dx * dx + dy * dy;
-    if (d2 <= best_distance * best_distance) {
-      best_distance = std::sqrt(d2);
-      best = Shape{false, {{ends[0].x, ends[0].y}, {ends[1].x, ends[1].y}}, {}};
+// The segment or curve of grid nearest to a point, if one lies within reach (less than a cell).
+// The shapes of the cells around the point's own are gathered once, each once, for all the
+// points that lie in that cell one after another.
+class NearShapes {
+  static_assert(kAlongLinePixels < kOutlineCellPixels, "the cells beside a point's reach all");
+
+ public:
+  NearShapes(const OutlineGrid& grid, double reach) : grid_(grid), reach_(reach) {}
+
+  std::optional<Shape> Find(const HatchPoint& p) {
+    const double cell = grid_.CellLength();
+    if (!(cell > 0)) return std::nullopt;
+    const ViewState& v = grid_.View();
+    Gather(static_cast<int>(std::floor((p.x - v.ViewXmin) / cell)),
+           static_cast<int>(std::floor((v.ViewYmax - p.y) / cell)));
+    const TGraph_Point* best_segment = nullptr;
+    const OutlineGrid::Curve* best_curve = nullptr;
+    double best = reach_ * reach_;  // squared for segments
+    for (const TGraph_Point* ends : segments_) {
+      const double vx = ends[1].x - ends[0].x, vy = ends[1].y - ends[0].y;
+      const double wx = p.x - ends[0].x, wy = p.y - ends[0].y;
+      const double length2 = vx * vx + vy * vy;
+      if (!(length2 > 0)) continue;
+      const double t = std::clamp((wx * vx + wy * vy) / length2, 0.0, 1.0);
+      const double dx = wx - t * vx, dy = wy - t * vy, d2 = dx * dx + dy * dy;
+      if (d2 <= best) best = d2, best_segment = ends;
     }
-  };
-  const auto curve = [&](const OutlineGrid::Curve& c) {
-    // Nothing nearer than best_distance when p lies that far outside the ring between the
-    // ellipse's two axes' circles.
-    const double a = std::fabs(c.a), b = std::fabs(c.b);
-    const double cx = p.x - c.cx, cy = p.y - c.cy, centre2 = cx * cx + cy * cy;
-    const double outer = std::max(a, b) + best_distance;
-    const double inner = std::max(0.0, std::min(a, b) - best_distance);
-    if (centre2 > outer * outer || centre2 < inner * inner) return;
-    const double d = CurveDistance(c, p);
-    if (d <= best_distance) {
-      best_distance = d;
-      best = Shape{true, {}, c};
+    double best_distance = std::sqrt(best);
+    for (const OutlineGrid::Curve* c : curves_) {
+      // Nothing nearer than best_distance when p lies that far outside the ring between the
+      // ellipse's two axes' circles.
+      const double a = std::fabs(c->a), b = std::fabs(c->b);
+      const double cx = p.x - c->cx, cy = p.y - c->cy, centre2 = cx * cx + cy * cy;
+      const double outer = std::max(a, b) + best_distance;
+      const double inner = std::max(0.0, std::min(a, b) - best_distance);
+      if (centre2 > outer * outer || centre2 < inner * inner) continue;
+      const double d = CurveDistance(*c, p);
+      if (d <= best_distance) best_distance = d, best_curve = c;
     }
-  };
-  const double cell = grid.CellLength();
-  if (!(cell > 0)) return best;
-  // The cells within reach of p.
-  const ViewState& v = grid.View();
-  const auto first = [&](double at) {
-    return std::max(0, static_cast<int>(std::floor(at / cell)));
-  };
-  const int c0 = first(p.x - reach - v.ViewXmin), r0 = first(v.ViewYmax - p.y - reach);
-  const int c1 =
-      std::min(grid.Columns() - 1, static_cast<int>(std::floor((p.x + reach - v.ViewXmin) / cell)));
-  const int r1 =
-      std::min(grid.Rows() - 1, static_cast<int>(std::floor((v.ViewYmax - p.y + reach) / cell)));
-  for (int r = r0; r <= r1; ++r) {
-    for (int c = c0; c <= c1; ++c)
-      grid.ForEachIn(c, r, segment, curve);
+    if (best_curve) return Shape{true, {}, *best_curve};
+    if (best_segment) {
+      return Shape{false,
+                   {{best_segment[0].x, best_segment[0].y}, {best_segment[1].x, best_segment[1].y}},
+                   {}};
+    }
+    return std::nullopt;
   }
-  return best;
-}
+
+ private:
+  // The shapes of the cells beside (column, row) and of that cell.
+  void Gather(int column, int row) {
+    if (column == column_ && row == row_) return;
+    column_ = column, row_ = row;
+    segments_.clear();
+    curves_.clear();
+    for (int r = std::max(row - 1, 0); r <= std::min(row + 1, grid_.Rows() - 1); ++r) {
+      for (int c = std::max(column - 1, 0); c <= std::min(column + 1, grid_.Columns() - 1); ++c) {
+        grid_.ForEachIn(
+            c, r, [&](const TGraph_Point* ends) { segments_.push_back(ends); },
+            [&](const OutlineGrid::Curve& curve) { curves_.push_back(&curve); });
+      }
+    }
+    std::sort(segments_.begin(), segments_.end());
+    segments_.erase(std::unique(segments_.begin(), segments_.end()), segments_.end());
+    std::sort(curves_.begin(), curves_.end());
+    curves_.erase(std::unique(curves_.begin(), curves_.end()), curves_.end());
+  }
+
+  const OutlineGrid& grid_;
+  const double reach_;
+  int column_ = INT_MIN, row_ = INT_MIN;
+  std::vector<const TGraph_Point*> segments_;
+  std::vector<const OutlineGrid::Curve*> curves_;
+};
 
 std::optional<HatchPoint> LinesCrossing(const Line& l, const Line& m) {
   const double ax = l.b.x - l.a.x, ay = l.b.y - l.a.y;
@@ -234,8 +260,9 @@ std::vector<HatchPoint> ExactRing(const TPolyLineField& boundary, const ViewStat
   };
   // The shape each boundary point lies beside.
   std::vector<std::optional<Shape>> along(n);
+  NearShapes near_shapes(grid, kAlongLinePixels / view.ViewScale);
   for (size_t i = 0; i < n; ++i)
-    along[i] = ShapeNear(grid, points[i], kAlongLinePixels / view.ViewScale);
+    along[i] = near_shapes.Find(points[i]);
   const auto corner_near = [&](const Shape& before, const Shape& after, const HatchPoint& p) {
     std::optional<HatchPoint> corner = Crossing(before, after, p);
     if (corner && Distance(*corner, p) > corner_reach) corner.reset();
