@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <numbers>
 
 #include "common/geometry.h"
 #include "common/parallel.h"
@@ -16,7 +15,6 @@ namespace vardo {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 // Crossings this close to a segment's ends (as a fraction of it) still lie on it, so that a
 // line through a corner finds the corner from either side.
 constexpr double kSegmentSlack = 1e-12;
