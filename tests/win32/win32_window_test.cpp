@@ -751,6 +751,14 @@ TEST_F(Win32WindowTest, TheSolidBoxMakesARunFillTheRegion) {
   EXPECT_NE(Capture(Find(u"PaintBox1")).GetPixel(x, y), 0u);
 }
 
+// The title bar and the taskbar show the program's icon, in both sizes.
+TEST_F(Win32WindowTest, TheWindowShowsTheProgramsIcon) {
+  Open(false);
+  const HWND form = Find(u"Form1");
+  EXPECT_NE(GetClassLongPtrW(form, GCLP_HICON), 0);
+  EXPECT_NE(GetClassLongPtrW(form, GCLP_HICONSM), 0);
+}
+
 TEST_F(Win32WindowTest, EscapeHeldFollowsTheKey) {
   Open();
   INPUT input{};

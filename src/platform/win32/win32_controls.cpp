@@ -21,8 +21,9 @@ bool PassedToMainWindow(UINT msg) {
   return msg == WM_COMMAND || msg == WM_CTLCOLORSTATIC || msg == WM_CTLCOLORBTN;
 }
 
-// Our windows paint their own backgrounds, so the classes have none.
-bool RegisterOne(const wchar_t* name, WNDPROC proc) {
+// Our windows paint their own backgrounds, so the classes have none. The main window's class
+// takes the program's icon (resource 1) for its title bar and the taskbar.
+bool RegisterOne(const wchar_t* name, WNDPROC proc, bool icon = false) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW existing{};
   existing.cbSize = sizeof existing;
@@ -33,6 +34,13 @@ bool RegisterOne(const wchar_t* name, WNDPROC proc) {
   wc.hInstance = instance;
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.lpszClassName = name;
+  if (icon) {
+    wc.hIcon = static_cast<HICON>(
+        LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+    wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                               GetSystemMetrics(SM_CXSMICON),
+                                               GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+  }
   return Check(RegisterClassExW(&wc), "RegisterClassExW") != 0;
 }
 
@@ -119,7 +127,7 @@ uint32_t DibColour(uint32_t colour) {
 bool WindowBase::RegisterClasses() {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES};
   Check(InitCommonControlsEx(&icc), "InitCommonControlsEx");
-  return RegisterOne(kMainClass, WndProc) && RegisterOne(kPanelClass, WndProc) &&
+  return RegisterOne(kMainClass, WndProc, true) && RegisterOne(kPanelClass, WndProc) &&
          RegisterOne(kPaintBoxClass, WndProc);
 }
 
