@@ -6,6 +6,8 @@
 # where Wine cannot run at all does the drawing go through the native reader and writer instead,
 # and the script says so.
 # usage: tools/run.sh [DRAWING]
+# With VARDO_RUN_PROGRAM naming a VardoHatch.exe (a released one), that program is run instead of
+# the one built here.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 cd "$VARDO_ROOT"
@@ -113,14 +115,19 @@ if ! "$VARDO_WINE" --version >/dev/null 2>&1; then
   exit 0
 fi
 
-jobs=$(build_jobs)
-cmake --preset win >/dev/null
-cmake --build --preset win -j "$jobs" --target VardoHatch
+program_file=${VARDO_RUN_PROGRAM:-}
+if [[ -z $program_file ]]; then
+  jobs=$(build_jobs)
+  cmake --preset win >/dev/null
+  cmake --build --preset win -j "$jobs" --target VardoHatch
+  program_file=build/win/src/platform/win32/VardoHatch.exe
+fi
+[[ -f $program_file ]] || fail "there is no program $program_file"
 mkdir -p "$work"
-cp build/win/src/platform/win32/VardoHatch.exe "$work/"
+cp "$program_file" "$work/VardoHatch.exe"
 cp "$drawing" "$work/JWC_TEMP.TXT"
 rm -f "$work/VardoHatch.dat" "$work/screenshot.png"
-echo "VardoHatch.exe and the drawing ($drawing as JWC_TEMP.TXT) are in $work"
+echo "VardoHatch.exe ($program_file) and the drawing ($drawing as JWC_TEMP.TXT) are in $work"
 
 if [[ -n ${DISPLAY:-} ]]; then
   # A window manager of the display decorates the window.

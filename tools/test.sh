@@ -58,4 +58,7 @@ done
 echo "== Windows build under Wine"
 "$VARDO_ROOT/tools/test-win.sh"
 
+echo "== release package"
+"$VARDO_ROOT/tools/check-package.sh"
+
 echo "All tests passed."
