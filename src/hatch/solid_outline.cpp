@@ -21,22 +21,18 @@ struct Line {
   HatchPoint a, b;
 };
 
-// A segment or an arc of the outline grid that a stretch of a boundary runs along.
+// A segment (its two ends) or an arc of the outline grid that a stretch of a boundary runs
+// along, where the grid keeps it: one shape is one address however many cells it lies in.
 struct Shape {
-  bool curve = false;
-  Line line;
-  OutlineGrid::Curve arc;
+  const TGraph_Point* ends = nullptr;
+  const OutlineGrid::Curve* arc = nullptr;
+  bool Curve() const { return arc != nullptr; }
+  Line Segment() const { return {{ends[0].x, ends[0].y}, {ends[1].x, ends[1].y}}; }
+  bool operator==(const Shape&) const = default;
 };
 
 bool SameShape(const std::optional<Shape>& s, const std::optional<Shape>& t) {
-  if (!s || !t || s->curve != t->curve) return false;
-  if (!s->curve) {
-    const Line &l = s->line, &m = t->line;
-    return l.a.x == m.a.x && l.a.y == m.a.y && l.b.x == m.b.x && l.b.y == m.b.y;
-  }
-  const OutlineGrid::Curve &c = s->arc, &d = t->arc;
-  return c.cx == d.cx && c.cy == d.cy && c.a == d.a && c.b == d.b && c.cos_tilt == d.cos_tilt &&
-         c.sin_tilt == d.sin_tilt && c.start == d.start && c.sweep == d.sweep && c.full == d.full;
+  return s && t && *s == *t;
 }
 
 double Distance(const HatchPoint& p, const HatchPoint& q) {
@@ -90,12 +86,8 @@ class NearShapes {
       const double d = CurveDistance(*c, p);
       if (d <= best_distance) best_distance = d, best_curve = c;
     }
-    if (best_curve) return Shape{true, {}, *best_curve};
-    if (best_segment) {
-      return Shape{false,
-                   {{best_segment[0].x, best_segment[0].y}, {best_segment[1].x, best_segment[1].y}},
-                   {}};
-    }
+    if (best_curve) return Shape{nullptr, best_curve};
+    if (best_segment) return Shape{best_segment, nullptr};
     return std::nullopt;
   }
 
@@ -165,15 +157,15 @@ std::optional<HatchPoint> CirclesCrossing(const OutlineGrid::Curve& c, const Out
 
 // Where the shapes before and after meet near the boundary's corner p.
 std::optional<HatchPoint> Crossing(const Shape& before, const Shape& after, const HatchPoint& p) {
-  if (!before.curve && !after.curve) return LinesCrossing(before.line, after.line);
-  if (!before.curve) return LineCurveCrossing(before.line, after.arc, p);
-  if (!after.curve) return LineCurveCrossing(after.line, before.arc, p);
-  return CirclesCrossing(before.arc, after.arc, p);
+  if (!before.Curve() && !after.Curve()) return LinesCrossing(before.Segment(), after.Segment());
+  if (!before.Curve()) return LineCurveCrossing(before.Segment(), *after.arc, p);
+  if (!after.Curve()) return LineCurveCrossing(after.Segment(), *before.arc, p);
+  return CirclesCrossing(*before.arc, *after.arc, p);
 }
 
 HatchPoint Foot(const Shape& s, const HatchPoint& p) {
-  if (s.curve) return PointOnCurve(s.arc, FootOnCurve(s.arc, p).angle);
-  const Line& l = s.line;
+  if (s.Curve()) return PointOnCurve(*s.arc, FootOnCurve(*s.arc, p).angle);
+  const Line l = s.Segment();
   const double dx = l.b.x - l.a.x, dy = l.b.y - l.a.y;
   const double t = ((p.x - l.a.x) * dx + (p.y - l.a.y) * dy) / (dx * dx + dy * dy);
   return {l.a.x + t * dx, l.a.y + t * dy};
@@ -184,7 +176,7 @@ HatchPoint Foot(const Shape& s, const HatchPoint& p) {
 HatchPoint GiveWay(const Shape& s, const HatchPoint& p, const HatchPoint& q, double reach) {
   const Line run{p, q};
   std::optional<HatchPoint> meet =
-      s.curve ? LineCurveCrossing(run, s.arc, p) : LinesCrossing(s.line, run);
+      s.Curve() ? LineCurveCrossing(run, *s.arc, p) : LinesCrossing(s.Segment(), run);
   if (!meet || Distance(*meet, p) > reach) meet = Foot(s, p);
   return *meet;
 }
@@ -320,10 +312,10 @@ std::vector<HatchPoint> ExactRing(const TPolyLineField& boundary, const ViewStat
   if (changes.empty()) {
     // One curve all round (a round room, a round column), or no shape at all.
     if (!along[0]) return pixel_ring();
-    if (along[0]->curve) {
+    if (along[0]->Curve()) {
       const HatchPoint start = Foot(*along[0], points[0]);
       ring.push_back(start);
-      FollowCurve(along[0]->arc, start, start, points, tolerance, ring);
+      FollowCurve(*along[0]->arc, start, start, points, tolerance, ring);
     }
   }
   // Whether every boundary point of a stretch lies near the ring's part for it, from ring[from]
@@ -352,11 +344,11 @@ std::vector<HatchPoint> ExactRing(const TPolyLineField& boundary, const ViewStat
       continue;
     }
     const HatchPoint& next = corners[(k + 1) % changes.size()];
-    if (shape->curve) {
+    if (shape->Curve()) {
       std::vector<HatchPoint> traced;
       for (size_t i = first; i < end; ++i)
         traced.push_back(points[i % n]);
-      FollowCurve(shape->arc, corners[k], next, traced, tolerance, ring);
+      FollowCurve(*shape->arc, corners[k], next, traced, tolerance, ring);
     }
     if (!borne_out(from, next, first, end)) return pixel_ring();
   }

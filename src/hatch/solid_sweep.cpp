@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <numeric>
 
+#include "common/parallel.h"
+
 namespace vardo {
 
 namespace {
@@ -170,14 +172,18 @@ std::vector<Trapezoid> SweepTrapezoids(const std::vector<std::vector<HatchPoint>
       ring_edges[k].push_back(p.y < q.y ? Edge{p, q} : Edge{q, p});
     }
   }
-  std::vector<Trapezoid> pieces;
-  std::vector<Edge> edges;
-  for (const std::vector<size_t>& group : GroupsOf(boxes)) {
-    edges.clear();
-    for (const size_t k : group)
+  // The groups on the machine's threads, their pieces put together in the groups' order.
+  const std::vector<std::vector<size_t>> groups = GroupsOf(boxes);
+  std::vector<std::vector<Trapezoid>> group_pieces(groups.size());
+  ParallelFor(groups.size(), MachineThreads(), [&](size_t g, int, const StopPoll&) {
+    std::vector<Edge> edges;
+    for (const size_t k : groups[g])
       edges.insert(edges.end(), ring_edges[k].begin(), ring_edges[k].end());
-    Sweep(edges, pieces);
-  }
+    Sweep(edges, group_pieces[g]);
+  });
+  std::vector<Trapezoid> pieces;
+  for (const std::vector<Trapezoid>& some : group_pieces)
+    pieces.insert(pieces.end(), some.begin(), some.end());
   return pieces;
 }
 

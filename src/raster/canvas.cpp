@@ -449,7 +449,8 @@ void FillPolygon(Surface& s, const Box& clip, const Brush& brush, PenMode mode,
   }
   const int64_t first = std::max<int64_t>(top, clip.y0);
   const int64_t last = std::min<int64_t>(bottom - 1, clip.y1);
-  std::vector<int64_t> crossings;
+  // Kept from polygon to polygon: a drawing may fill many small ones.
+  thread_local std::vector<int64_t> crossings;
   for (int64_t y = first; y <= last; ++y) {
     crossings.clear();
     // Vertex rows are even in doubled units and centre lines odd, so no vertex lies on one.
@@ -601,7 +602,11 @@ void Canvas::Polyline(std::span<const TPoint> points) {
 }
 
 void Canvas::Polygon(std::span<const TPoint> points) {
-  const std::vector<P64> ring = ToP64(points);
+  // Kept from polygon to polygon: a drawing may fill many small ones.
+  thread_local std::vector<P64> ring;
+  ring.clear();
+  for (const TPoint& p : points)
+    ring.push_back({p.X, p.Y});
   const Box clip = ClipBox(*surface_, clip_top_, clip_bottom_);
   FillPolygon(*surface_, clip, brush_, pen_.mode, ring);
   StrokePath(*surface_, clip, pen_, ring, true);
