@@ -25,6 +25,9 @@
 #include "common/numbers.h"
 #include "hatch/end_snap.h"
 #include "hatch/hatch.h"
+#include "hatch/region_boundary.h"
+#include "hatch/solid_outline.h"
+#include "hatch/solid_sweep.h"
 #include "platform/headless/headless_window.h"
 #include "raster/canvas.h"
 #include "render/entity_index.h"
@@ -714,6 +717,41 @@ BENCHMARK(BM_PlanSolidRun)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Iterations(8)
     ->Unit(benchmark::kMillisecond);
+
+// The solid fill's stages on the plan's 768 rooms marked (untimed): 0 the boundaries of the
+// marked pixels, 1 those laid on the outlines, 2 the rings cut into trapezoids.
+void BM_PlanSolidStage(benchmark::State& state) {
+  const Plan& plan = ThePlan();
+  Surface work = plan.picture;
+  Mark(work, plan.every_third);
+  MarkRaster raster;
+  raster.Resize(kPlanWidth, kPlanHeight);
+  for (int y = 0; y < kPlanHeight; ++y) {
+    for (int x = 0; x < kPlanWidth; ++x)
+      raster.Row(y)[x] = work.GetPixel(x, y) == 0xFF0000 ? kRasterMarked : kRasterWhite;
+  }
+  OutlineGrid grid;
+  grid.Refresh(plan.doc, plan.index, plan.attr, plan.view);
+  const PolyLines boundaries = MarkedBoundaries(raster);
+  const std::vector<std::vector<HatchPoint>> rings = ExactRings(boundaries, plan.view, grid);
+  size_t n = 0;
+  for (auto _ : state) {
+    switch (state.range(0)) {
+      case 0:
+        n = MarkedBoundaries(raster).size();
+        break;
+      case 1:
+        n = ExactRings(boundaries, plan.view, grid).size();
+        break;
+      default:
+        n = SweepTrapezoids(rings).size();
+        break;
+    }
+    benchmark::DoNotOptimize(n);
+  }
+  state.counters["out"] = static_cast<double>(n);
+}
+BENCHMARK(BM_PlanSolidStage)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // Marking on the plan through the form. The view is set (and the marks cleared) untimed; zoom
 // 0 is the fitted view, 1 the view zoomed in twice on the plan's centre (the raster reaches over

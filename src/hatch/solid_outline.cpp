@@ -51,7 +51,7 @@ double SegmentDistance(const HatchPoint& a, const HatchPoint& b, const HatchPoin
 // The shapes of the cells around the point's own are gathered once, each once, for all the
 // points that lie in that cell one after another.
 class NearShapes {
-  static_assert(kAlongLinePixels < kOutlineCellPixels, "the cells beside a point's reach all");
+  static_assert(kAlongLinePixels < kOutlineCellPixels, "a point's reach spans at most 3 x 3 cells");
 
  public:
   NearShapes(const OutlineGrid& grid, double reach) : grid_(grid), reach_(reach) {}
@@ -60,19 +60,18 @@ class NearShapes {
     const double cell = grid_.CellLength();
     if (!(cell > 0)) return std::nullopt;
     const ViewState& v = grid_.View();
-    Gather(static_cast<int>(std::floor((p.x - v.ViewXmin) / cell)),
-           static_cast<int>(std::floor((v.ViewYmax - p.y) / cell)));
+    // The cells around p's own: its reach lies within them.
+    const int column = static_cast<int>(std::floor((p.x - v.ViewXmin) / cell));
+    const int row = static_cast<int>(std::floor((v.ViewYmax - p.y) / cell));
+    Gather(column - 1, row - 1, column + 1, row + 1);
     const TGraph_Point* best_segment = nullptr;
     const OutlineGrid::Curve* best_curve = nullptr;
     double best = reach_ * reach_;  // squared for segments
-    for (const TGraph_Point* ends : segments_) {
-      const double vx = ends[1].x - ends[0].x, vy = ends[1].y - ends[0].y;
-      const double wx = p.x - ends[0].x, wy = p.y - ends[0].y;
-      const double length2 = vx * vx + vy * vy;
-      if (!(length2 > 0)) continue;
-      const double t = std::clamp((wx * vx + wy * vy) / length2, 0.0, 1.0);
-      const double dx = wx - t * vx, dy = wy - t * vy, d2 = dx * dx + dy * dy;
-      if (d2 <= best) best = d2, best_segment = ends;
+    for (const Segment& s : segments_) {
+      const double wx = p.x - s.x, wy = p.y - s.y;
+      const double t = std::clamp((wx * s.vx + wy * s.vy) * s.inverse_length2, 0.0, 1.0);
+      const double dx = wx - t * s.vx, dy = wy - t * s.vy, d2 = dx * dx + dy * dy;
+      if (d2 <= best) best = d2, best_segment = s.ends;
     }
     double best_distance = std::sqrt(best);
     for (const OutlineGrid::Curve* c : curves_) {
@@ -92,29 +91,45 @@ class NearShapes {
   }
 
  private:
-  // The shapes of the cells beside (column, row) and of that cell.
-  void Gather(int column, int row) {
-    if (column == column_ && row == row_) return;
-    column_ = column, row_ = row;
-    segments_.clear();
+  // A segment as the search wants it: its first end, its run and the run's inverse square
+  // length, side by side.
+  struct Segment {
+    double x = 0, y = 0, vx = 0, vy = 0, inverse_length2 = 0;
+    const TGraph_Point* ends = nullptr;
+  };
+
+  // The shapes of the cells columns c0 .. c1 by rows r0 .. r1, each once.
+  void Gather(int c0, int r0, int c1, int r1) {
+    c0 = std::max(c0, 0), r0 = std::max(r0, 0);
+    c1 = std::min(c1, grid_.Columns() - 1), r1 = std::min(r1, grid_.Rows() - 1);
+    if (c0 == c0_ && r0 == r0_ && c1 == c1_ && r1 == r1_) return;
+    c0_ = c0, r0_ = r0, c1_ = c1, r1_ = r1;
+    ends_.clear();
     curves_.clear();
-    for (int r = std::max(row - 1, 0); r <= std::min(row + 1, grid_.Rows() - 1); ++r) {
-      for (int c = std::max(column - 1, 0); c <= std::min(column + 1, grid_.Columns() - 1); ++c) {
+    for (int r = r0; r <= r1; ++r) {
+      for (int c = c0; c <= c1; ++c) {
         grid_.ForEachIn(
-            c, r, [&](const TGraph_Point* ends) { segments_.push_back(ends); },
+            c, r, [&](const TGraph_Point* ends) { ends_.push_back(ends); },
             [&](const OutlineGrid::Curve& curve) { curves_.push_back(&curve); });
       }
     }
-    std::sort(segments_.begin(), segments_.end());
-    segments_.erase(std::unique(segments_.begin(), segments_.end()), segments_.end());
+    std::sort(ends_.begin(), ends_.end());
+    ends_.erase(std::unique(ends_.begin(), ends_.end()), ends_.end());
     std::sort(curves_.begin(), curves_.end());
     curves_.erase(std::unique(curves_.begin(), curves_.end()), curves_.end());
+    segments_.clear();
+    for (const TGraph_Point* ends : ends_) {
+      const double vx = ends[1].x - ends[0].x, vy = ends[1].y - ends[0].y;
+      const double length2 = vx * vx + vy * vy;
+      if (length2 > 0) segments_.push_back({ends[0].x, ends[0].y, vx, vy, 1 / length2, ends});
+    }
   }
 
   const OutlineGrid& grid_;
   const double reach_;
-  int column_ = INT_MIN, row_ = INT_MIN;
-  std::vector<const TGraph_Point*> segments_;
+  int c0_ = INT_MIN, r0_ = INT_MIN, c1_ = INT_MIN, r1_ = INT_MIN;
+  std::vector<const TGraph_Point*> ends_;
+  std::vector<Segment> segments_;
   std::vector<const OutlineGrid::Curve*> curves_;
 };
 
