@@ -36,7 +36,8 @@ bool SameShape(const std::optional<Shape>& s, const std::optional<Shape>& t) {
 }
 
 double Distance(const HatchPoint& p, const HatchPoint& q) {
-  return std::hypot(p.x - q.x, p.y - q.y);
+  const double dx = p.x - q.x, dy = p.y - q.y;
+  return std::sqrt(dx * dx + dy * dy);
 }
 
 // The distance of p from the segment a b.
@@ -44,7 +45,8 @@ double SegmentDistance(const HatchPoint& a, const HatchPoint& b, const HatchPoin
   const double vx = b.x - a.x, vy = b.y - a.y, wx = p.x - a.x, wy = p.y - a.y;
   const double length2 = vx * vx + vy * vy;
   const double t = length2 > 0 ? std::clamp((wx * vx + wy * vy) / length2, 0.0, 1.0) : 0;
-  return std::hypot(wx - t * vx, wy - t * vy);
+  const double dx = wx - t * vx, dy = wy - t * vy;
+  return std::sqrt(dx * dx + dy * dy);
 }
 
 // The segment or curve of grid nearest to a point, if one lies within reach (less than a cell).
