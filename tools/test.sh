@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the native suites (with ASan and UBSan), the suites
 # that run threads again under ThreadSanitizer, the fuzz targets for a bounded time, and the
-# Windows build under Wine. Exits non-zero on any failure.
+# Windows build under Wine, and the release package (tools/check-package.sh). Exits non-zero on
+# any failure.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 cd "$VARDO_ROOT"
