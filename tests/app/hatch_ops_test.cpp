@@ -218,7 +218,8 @@ TEST_F(HatchOpsTest, AFineSpacingLaysEveryLineAcrossTheRegion) {
   std::sort(ys.begin(), ys.end());
   ASSERT_GT(ys.size(), 66000u);
   EXPECT_EQ(form().AddLineN, static_cast<int>(ys.size()));
-  EXPECT_EQ(w.GetText(Control::LabelN), u"線:" + IntStr(form().AddLineN) + u"　点:0　円弧:0　ソリッド:0");
+  EXPECT_EQ(w.GetText(Control::LabelN),
+            u"線:" + IntStr(form().AddLineN) + u"　点:0　円弧:0　ソリッド:0");
   // From the outline's bottom to its top, one line every spacing, through the click.
   EXPECT_GT(ys.front(), bottom);
   EXPECT_LT(ys.front() - 0.0015, bottom);
