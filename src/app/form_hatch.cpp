@@ -220,13 +220,13 @@ void TForm1::Button3Click() {
   }
   const bool solid = SolidTicked();
   if (hat_sn != 0 || solid) drawing_.StartOutlines(mono, run.view);
-  const HatchServices services{EscPoll(), [this] { window_.Beep(); },
-                               [this] { window_.ProcessMessages(); }};
   // A solid fill works on the marked pixels as they are.
   if (solid) {
     if (!FillSolid(run, mono)) return AbortRun();
     return FinishRun();
   }
+  const HatchServices services{EscPoll(), [this] { window_.Beep(); },
+                               [this] { window_.ProcessMessages(); }};
   // The scan and the tracing let other handlers run; if one of them closed the window the
   // document is gone and the run ends with it.
   ShowStatusNow(u"ハッチを行う箇所をスキャン中です（[Esc]:中断）");

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <optional>
 
+#include "common/geometry.h"
 #include "common/parallel.h"
 #include "hatch/outline_curves.h"
 
@@ -36,8 +37,7 @@ bool SameShape(const std::optional<Shape>& s, const std::optional<Shape>& t) {
 }
 
 double Distance(const HatchPoint& p, const HatchPoint& q) {
-  const double dx = p.x - q.x, dy = p.y - q.y;
-  return std::sqrt(dx * dx + dy * dy);
+  return vardo::Distance(p.x, p.y, q.x, q.y);
 }
 
 // The distance of p from the segment a b.
@@ -238,12 +238,11 @@ void FollowCurve(const OutlineGrid::Curve& c, const HatchPoint& from, const Hatc
       ring.push_back(PointOnCurve(c, start + k * step));
     return;
   }
+  // The tangents at the chords' ends cross on the ray through the chord's middle point.
   const double out = 1 / std::cos(step / 2);
   for (int k = 0; k < n; ++k) {
-    const double t = start + (k + 0.5) * step;
-    const double x = c.a * out * std::cos(t), y = c.b * out * std::sin(t);
-    ring.push_back(
-        {c.cx + c.cos_tilt * x - c.sin_tilt * y, c.cy + c.sin_tilt * x + c.cos_tilt * y});
+    const HatchPoint q = PointOnCurve(c, start + (k + 0.5) * step);
+    ring.push_back({c.cx + out * (q.x - c.cx), c.cy + out * (q.y - c.cy)});
   }
 }
 
