@@ -310,9 +310,8 @@ size_t EntityIndex::KeptSince(EntityTable t, uint64_t mark, size_t size) const {
 }
 
 void EntityIndex::BuildTree(const TJGdata& doc, const TgraAttribute& attr) {
-  boxes_.clear();
-  ids_.clear();
-  level_start_.clear();
+  tree_.Clear();
+  added_.Clear();
   extras_.clear();
   for (int t = 0; t < kEntityTables; ++t) {
     sizes_[t] = TableSize(doc, static_cast<EntityTable>(t));
@@ -323,15 +322,15 @@ void EntityIndex::BuildTree(const TJGdata& doc, const TgraAttribute& attr) {
   // The entities' boxes in table order, and where their centres fall. Everything is built in
   // place: a million entities make these arrays large.
   const size_t live = std::accumulate(tree_live_.begin(), tree_live_.end(), size_t{0});
-  boxes_.reserve(TreeBoxes(live));
-  ids_.reserve(live);
+  tree_.boxes.reserve(TreeBoxes(live));
+  tree_.ids.reserve(live);
   double cx0 = kInf, cy0 = kInf, cx1 = -kInf, cy1 = -kInf;
   for (int t = 0; t < kEntityTables; ++t) {
     for (size_t i = 0; i < tree_live_[t]; ++i) {
       const Extent e = EntityExtent(doc, attr, static_cast<EntityTable>(t), i);
       if (e.empty()) continue;
-      boxes_.push_back({Down(e.x0()), Down(e.y0()), Up(e.x1()), Up(e.y1())});
-      ids_.push_back(static_cast<uint32_t>(t) << kIndexBits | static_cast<uint32_t>(i));
+      tree_.boxes.push_back({Down(e.x0()), Down(e.y0()), Up(e.x1()), Up(e.y1())});
+      tree_.ids.push_back(static_cast<uint32_t>(t) << kIndexBits | static_cast<uint32_t>(i));
       if (e.unbounded()) continue;
       const double cx = (e.x0() + e.x1()) / 2, cy = (e.y0() + e.y1()) / 2;
       cx0 = std::min(cx0, cx), cy0 = std::min(cy0, cy);
@@ -339,7 +338,19 @@ void EntityIndex::BuildTree(const TJGdata& doc, const TgraAttribute& attr) {
     }
     AddExtras(doc, attr, t, tree_live_[t], sizes_[t]);
   }
-  const size_t n = ids_.size();
+  tree_.Pack(cx0, cy0, cx1, cy1);
+}
+
+void EntityIndex::Tree::Clear() {
+  boxes.clear();
+  ids.clear();
+  level_start.clear();
+}
+
+void EntityIndex::Tree::Pack(double cx0, double cy0, double cx1, double cy1) {
+  level_start.clear();
+  const size_t n = ids.size();
+  boxes.resize(n);
   if (n == 0) return;
 
   // Neighbours on the curve are neighbours in the drawing, so each node's box stays small.
@@ -353,54 +364,54 @@ void EntityIndex::BuildTree(const TJGdata& doc, const TgraAttribute& attr) {
     return t >= 1 ? uint32_t{65535} : static_cast<uint32_t>(t * 65535);
   };
   for (size_t k = 0; k < n; ++k) {
-    const Box& b = boxes_[k];
+    const Box& b = boxes[k];
     const double cx = (static_cast<double>(b.x0) + b.x1) / 2;
     const double cy = (static_cast<double>(b.y0) + b.y1) / 2;
     order[k] = uint64_t{HilbertIndex(cell(cx, cx0, w), cell(cy, cy0, h))} << 32 | k;
   }
   RadixSortByHighHalf(order);
 
-  // Entity order[k] moves to place k, one cycle of the permutation at a time; the top bit marks
+  // Entry order[k] moves to place k, one cycle of the permutation at a time; the top bit marks
   // the places done.
   constexpr uint64_t kDone = uint64_t{1} << 63;
   for (uint64_t& entry : order)
     entry &= 0xFFFFFFFF;
   for (size_t start = 0; start < n; ++start) {
     if ((order[start] & kDone) != 0) continue;
-    const Box box = boxes_[start];
-    const uint32_t id = ids_[start];
+    const Box box = boxes[start];
+    const uint32_t id = ids[start];
     size_t at = start;
     for (;;) {
       const size_t from = order[at] & 0xFFFFFFFF;
       order[at] |= kDone;
       if (from == start) {
-        boxes_[at] = box;
-        ids_[at] = id;
+        boxes[at] = box;
+        ids[at] = id;
         break;
       }
-      boxes_[at] = boxes_[from];
-      ids_[at] = ids_[from];
+      boxes[at] = boxes[from];
+      ids[at] = ids[from];
       at = from;
     }
   }
   order = {};
 
   // Each level above: one box per run of kNodeSize boxes below.
-  level_start_.push_back(0);
+  level_start.push_back(0);
   size_t begin = 0, end = n;
   while (end - begin > 1) {
-    level_start_.push_back(end);
+    level_start.push_back(end);
     for (size_t k = begin; k < end; k += kNodeSize) {
-      Box node = boxes_[k];
+      Box node = boxes[k];
       for (size_t c = k + 1; c < std::min(k + kNodeSize, end); ++c) {
-        const Box& b = boxes_[c];
+        const Box& b = boxes[c];
         node.x0 = std::min(node.x0, b.x0), node.y0 = std::min(node.y0, b.y0);
         node.x1 = std::max(node.x1, b.x1), node.y1 = std::max(node.y1, b.y1);
       }
-      boxes_.push_back(node);
+      boxes.push_back(node);
     }
     begin = end;
-    end = boxes_.size();
+    end = boxes.size();
   }
 }
 
@@ -413,6 +424,41 @@ void EntityIndex::AddExtras(const TJGdata& doc, const TgraAttribute& attr, int t
   }
 }
 
+void EntityIndex::PackAdded() {
+  const size_t held = added_.ids.size();
+  added_.boxes.resize(held);
+  double cx0 = kInf, cy0 = kInf, cx1 = -kInf, cy1 = -kInf;
+  auto centre = [&](const Box& b) {
+    const double cx = (static_cast<double>(b.x0) + b.x1) / 2;
+    const double cy = (static_cast<double>(b.y0) + b.y1) / 2;
+    if (!std::isfinite(cx) || !std::isfinite(cy)) return;
+    cx0 = std::min(cx0, cx), cy0 = std::min(cy0, cy);
+    cx1 = std::max(cx1, cx), cy1 = std::max(cy1, cy);
+  };
+  for (const Box& b : added_.boxes)
+    centre(b);
+  // An index too large for the entries' bits stays an extra.
+  std::erase_if(extras_, [&](const Extra& x) {
+    if (x.index > kIndexMask) return false;
+    added_.boxes.push_back(x.box);
+    added_.ids.push_back(static_cast<uint32_t>(x.table) << kIndexBits |
+                         static_cast<uint32_t>(x.index));
+    centre(x.box);
+    return true;
+  });
+  added_.Pack(cx0, cy0, cx1, cy1);
+}
+
+void EntityIndex::UnpackAdded(int table, size_t cut) {
+  for (size_t k = 0; k < added_.ids.size(); ++k) {
+    const uint32_t id = added_.ids[k];
+    const int t = static_cast<int>(id >> kIndexBits);
+    const size_t i = id & kIndexMask;
+    if (t != table || i < cut) extras_.push_back({t, i, added_.boxes[k]});
+  }
+  added_.Clear();
+}
+
 void EntityIndex::Update(const TJGdata& doc, const TgraAttribute& attr) {
   for (int t = 0; t < kEntityTables; ++t) {
     const size_t n = TableSize(doc, static_cast<EntityTable>(t));
@@ -421,50 +467,49 @@ void EntityIndex::Update(const TJGdata& doc, const TgraAttribute& attr) {
       tree_live_[t] = std::min(tree_live_[t], n);
       cuts_.push_back({++clock_, t, n});
       std::erase_if(extras_, [&](const Extra& x) { return x.table == t && x.index >= n; });
+      const auto removed = [&](uint32_t id) {
+        return (id >> kIndexBits) == static_cast<uint32_t>(t) && (id & kIndexMask) >= n;
+      };
+      if (std::any_of(added_.ids.begin(), added_.ids.end(), removed)) UnpackAdded(t, n);
     } else if (n > sizes_[t]) {
       AddExtras(doc, attr, t, sizes_[t], n);
     }
     sizes_[t] = n;
   }
-  // The extras are searched one by one; once they outweigh a small part of the tree, a new
-  // tree is cheaper than searching them.
-  if (extras_.size() > 1024 + ids_.size() / 16) BuildTree(doc, attr);
+  // The extras are searched one by one; once they outweigh a small part of the tree, they go
+  // into the tree of added entities, and the whole is built again once that has grown as
+  // large as a part of the first tree.
+  const size_t tree = tree_.ids.size();
+  if (extras_.size() <= 1024 + tree / 16) return;
+  if (extras_.size() + added_.ids.size() > tree / 4) {
+    BuildTree(doc, attr);
+  } else {
+    PackAdded();
+  }
 }
 
 template <typename Found>
-void EntityIndex::Search(const DrawRect& rect, Found&& found) const {
-  const Box q{Down(rect.xmin), Down(rect.ymin), Up(rect.xmax), Up(rect.ymax)};
+void EntityIndex::Tree::Search(const Box& q, Found&& found) const {
+  if (ids.empty()) return;
   auto meets = [&q](const Box& b) {
     return b.x0 <= q.x1 && b.x1 >= q.x0 && b.y0 <= q.y1 && b.y1 >= q.y0;
   };
   auto within = [&q](const Box& b) {
     return b.x0 >= q.x0 && b.x1 <= q.x1 && b.y0 >= q.y0 && b.y1 <= q.y1;
   };
-  // An entry of the tree that a removal and an Update left behind is no longer live.
-  auto mark = [&](size_t item) {
-    const uint32_t id = ids_[item];
-    const int table = static_cast<int>(id >> kIndexBits);
-    const size_t i = id & kIndexMask;
-    if (i < tree_live_[table]) found(table, i);
-  };
-  for (const Extra& x : extras_) {
-    if (meets(x.box)) found(x.table, x.index);
-  }
-  if (ids_.empty()) return;
-
   // Depth first from the root; a node wholly inside the rectangle takes its whole subtree.
   struct Node {
     int level;
     size_t index;  // within its level
   };
-  std::vector<Node> stack{{static_cast<int>(level_start_.size()) - 1, 0}};
+  std::vector<Node> stack{{static_cast<int>(level_start.size()) - 1, 0}};
   while (!stack.empty()) {
     const Node node = stack.back();
     stack.pop_back();
-    const Box& b = boxes_[level_start_[static_cast<size_t>(node.level)] + node.index];
+    const Box& b = boxes[level_start[static_cast<size_t>(node.level)] + node.index];
     if (!meets(b)) continue;
     if (node.level == 0) {
-      mark(node.index);
+      found(node.index);
       continue;
     }
     if (within(b)) {
@@ -473,18 +518,39 @@ void EntityIndex::Search(const DrawRect& rect, Found&& found) const {
         first *= kNodeSize;
         last *= kNodeSize;
       }
-      last = std::min(last, ids_.size());
+      last = std::min(last, ids.size());
       for (size_t k = first; k < last; ++k)
-        mark(k);
+        found(k);
       continue;
     }
     const size_t below = static_cast<size_t>(node.level) - 1;
-    const size_t level_size = level_start_[below + 1] - level_start_[below];
+    const size_t level_size = level_start[below + 1] - level_start[below];
     const size_t first = node.index * kNodeSize;
     const size_t last = std::min(first + kNodeSize, level_size);
     for (size_t c = last; c > first; --c)
       stack.push_back({node.level - 1, c - 1});
   }
+}
+
+template <typename Found>
+void EntityIndex::Search(const DrawRect& rect, Found&& found) const {
+  const Box q{Down(rect.xmin), Down(rect.ymin), Up(rect.xmax), Up(rect.ymax)};
+  for (const Extra& x : extras_) {
+    if (x.box.x0 <= q.x1 && x.box.x1 >= q.x0 && x.box.y0 <= q.y1 && x.box.y1 >= q.y0)
+      found(x.table, x.index);
+  }
+  // An entry of the first tree that a removal and an Update left behind is no longer live; the
+  // tree of added entities gives its entries back at a removal.
+  tree_.Search(q, [&](size_t k) {
+    const uint32_t id = tree_.ids[k];
+    const int table = static_cast<int>(id >> kIndexBits);
+    const size_t i = id & kIndexMask;
+    if (i < tree_live_[table]) found(table, i);
+  });
+  added_.Search(q, [&](size_t k) {
+    const uint32_t id = added_.ids[k];
+    found(static_cast<int>(id >> kIndexBits), size_t{id & kIndexMask});
+  });
 }
 
 void EntityIndex::Query(const DrawRect& rect, EntitySet& found) const {

@@ -107,22 +107,38 @@ class EntityIndex {
     size_t index;
     Box box;
   };
+  // A packed tree: level 0 holds boxes sorted along a Hilbert curve, each further level one box
+  // per kNodeSize boxes of the level below. Level l starts at level_start[l] in boxes; level 0's
+  // entries name their entity in ids (table in the top bits, index in the rest).
+  struct Tree {
+    std::vector<Box> boxes;
+    std::vector<uint32_t> ids;
+    std::vector<size_t> level_start;
+    // Orders level 0 (boxes and ids as filled, their centres spanning cx0 .. cx1 by cy0 .. cy1)
+    // and adds the levels above.
+    void Pack(double cx0, double cy0, double cx1, double cy1);
+    // Calls found(k) for every entry k of level 0 whose box meets q.
+    template <typename Found>
+    void Search(const Box& q, Found&& found) const;
+    void Clear();
+  };
   void BuildTree(const TJGdata& doc, const TgraAttribute& attr);
+  // Files the extras in the tree of added entities, with those it holds already.
+  void PackAdded();
+  // Hands the entries of the tree of added entities back to the extras, but for those of table
+  // from index cut on.
+  void UnpackAdded(int table, size_t cut);
   void AddExtras(const TJGdata& doc, const TgraAttribute& attr, int table, size_t from, size_t to);
   // Calls found(table, index) for every entity whose box meets rect.
   template <typename Found>
   void Search(const DrawRect& rect, Found&& found) const;
 
-  // The packed tree: level 0 holds the entities' boxes sorted along a Hilbert curve, each
-  // further level one box per kNodeSize boxes of the level below. Level l starts at
-  // level_start_[l] in boxes_; level 0's entries name their entity in ids_ (table in the top
-  // bits, index in the rest).
-  std::vector<Box> boxes_;
-  std::vector<uint32_t> ids_;
-  std::vector<size_t> level_start_;
-  // Per table: its size as last seen; the indices below tree_live_ are the tree's, the ones
-  // from there on are in extras_ (hatch lines added after the build, entries removed and
-  // added again).
+  // The tree built over the tables as they were, and one over entities appended since, made
+  // when searching them one by one would cost more than the tree.
+  Tree tree_, added_;
+  // Per table: its size as last seen; the indices below tree_live_ are tree_'s, the ones
+  // from there on are in added_ or extras_ (hatch lines added after the build, entries removed
+  // and added again).
   std::array<size_t, kEntityTables> sizes_{};
   std::array<size_t, kEntityTables> tree_live_{};
   std::vector<Extra> extras_;

@@ -151,6 +151,59 @@ TEST(EntityIndex, CodeTextsAreFoundEverywhereAndEmptyTextsNowhere) {
   EXPECT_FALSE(near.Contains(kTableText, 1));
 }
 
+// Many entities appended to a large drawing (a solid fill's pieces, a dense hatch) go into a
+// second tree rather than a rebuild; removals from the ends, additions at removed indices and
+// growth past the rebuild all keep every query what a tree built afresh finds.
+TEST(EntityIndex, AppendedManyFindsWhatAFreshBuildFinds) {
+  std::mt19937 rng(31);
+  TJGdata doc = test::RandomDrawing(rng, 20000, 100);
+  TgraAttribute attr;
+  SetUpStartAttributes(attr);
+  EntityIndex index;
+  index.Build(doc, attr);
+  std::uniform_real_distribution<double> at(-100, 100), step(0, 3);
+  const auto append = [&](int solids, int lines) {
+    for (int i = 0; i < solids; ++i) {
+      const double x = at(rng), y = at(rng), w = step(rng), h = step(rng);
+      doc.A_Solid4(x, y, x + w, y, x + w, y + h, x, y + h);
+    }
+    for (int i = 0; i < lines; ++i) {
+      const double x = at(rng), y = at(rng);
+      doc.A_Line(x, y, x + step(rng), y + step(rng));
+    }
+  };
+  const auto same_as_fresh = [&](const char* stage) {
+    index.Update(doc, attr);
+    EntityIndex fresh;
+    fresh.Build(doc, attr);
+    for (int q = 0; q < 200; ++q) {
+      const double x = at(rng), y = at(rng);
+      const DrawRect rect{x, y, x + 4 * step(rng), y + 4 * step(rng)};
+      EntitySet a, b;
+      index.Query(rect, a);
+      fresh.Query(rect, b);
+      std::vector<EntityRef> list;
+      index.Query(rect, list);
+      ASSERT_EQ(a.Count(), b.Count()) << stage << " query " << q;
+      ASSERT_EQ(list.size(), b.Count()) << stage << " query " << q;
+      for (const EntityRef& e : list)
+        EXPECT_TRUE(b.Contains(e.table, e.index)) << stage << " query " << q;
+    }
+  };
+  append(2300, 0);
+  same_as_fresh("solids appended");
+  append(0, 1000);
+  same_as_fresh("lines beside them");
+  append(0, 1300);
+  same_as_fresh("lines added to them");
+  doc.EntSld4.resize(doc.EntSld4.size() - 1000);
+  same_as_fresh("solids removed");
+  append(300, 0);
+  same_as_fresh("solids at removed indices");
+  append(3000, 0);
+  same_as_fresh("past the rebuild");
+}
+
 // Hatch lines are appended to the line table and removed from its end (Delete); new lines may
 // take the indices of removed ones. Both before and after the additions outgrow the tree (which
 // is then built again inside, leaving what a caller kept valid). KeptSince tells a caller which
