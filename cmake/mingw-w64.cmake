@@ -31,6 +31,9 @@ set(VARDO_WINE /usr/lib/wine/wine64 CACHE FILEPATH "Wine loader that runs the cr
 set(VARDO_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix CACHE PATH "Wine prefix for the tests")
 set(VARDO_WINEPREFIX_WINDOWS ${CMAKE_BINARY_DIR}/wineprefix-windows
     CACHE PATH "Wine prefix for the tests of the real window")
+set(VARDO_HIGH_DPI 144 CACHE STRING "The screen's DPI for the tests of the window at 150 %")
+set(VARDO_WINEPREFIX_HIGH_DPI ${CMAKE_BINARY_DIR}/wineprefix-windows-${VARDO_HIGH_DPI}
+    CACHE PATH "Wine prefix for the tests of the real window at VARDO_HIGH_DPI")
 set(VARDO_LOCPATH ${CMAKE_BINARY_DIR}/locale CACHE PATH "Locales compiled for the tests")
 set(CMAKE_CROSSCOMPILING_EMULATOR
     env WINEPREFIX=${VARDO_WINEPREFIX} LOCPATH=${VARDO_LOCPATH} VARDO_WINE=${VARDO_WINE}

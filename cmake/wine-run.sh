@@ -6,8 +6,8 @@
 #        wine-run.sh --start-server      prepares the prefix and starts a wineserver that stays
 #        wine-run.sh --stop-server       ends that wineserver and every program of the prefix
 # The caller's environment names the prefix (WINEPREFIX), where a locale the host lacks is
-# compiled (LOCPATH, optional), the loader (VARDO_WINE) and whether the program is a test that
-# may be rerun (VARDO_WINE_RERUN=1).
+# compiled (LOCPATH, optional), the loader (VARDO_WINE), the screen's DPI (VARDO_WINE_DPI,
+# optional) and whether the program is a test that may be rerun (VARDO_WINE_RERUN=1).
 set -u
 wine=${VARDO_WINE:-/usr/lib/wine/wine64}
 wineserver=$(dirname "$wine")/wineserver
@@ -82,9 +82,28 @@ REG
   touch "$fonts_done"
 }
 
+# The screen's scaling, when the caller names one (VARDO_WINE_DPI, e.g. 144 for 150 %): a
+# prefix keeps one for good, so each scaling has a prefix of its own.
+dpi=${VARDO_WINE_DPI:-}
+dpi_done="$WINEPREFIX/vardo-dpi-$dpi"
+dpi_missing() {
+  [ -n "$dpi" ] && [ ! -f "$dpi_done" ]
+}
+set_dpi() {
+  "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+    </dev/null >/dev/null 2>&1 9>&-
+  "$wineserver" -w 9>&-
+  if ! grep -qi "\"LogPixels\"=dword:$(printf '%08x' "$dpi")" "$WINEPREFIX/user.reg"; then
+    echo "wine-run.sh: cannot set the prefix $WINEPREFIX to $dpi DPI" >&2
+    return 1
+  fi
+  touch "$dpi_done"
+}
+
 # Once per prefix, under a lock in case the first programs start side by side.
 prepare() {
-  locale_missing || [ ! -f "$WINEPREFIX/system.reg" ] || [ ! -f "$fonts_done" ] || return 0
+  locale_missing || [ ! -f "$WINEPREFIX/system.reg" ] || [ ! -f "$fonts_done" ] || dpi_missing ||
+    return 0
   mkdir -p "$(dirname "$WINEPREFIX")" && exec 9>"$WINEPREFIX.lock" && flock 9 || return 1
   if locale_missing; then compile_locale || return 1; fi
   if [ ! -f "$WINEPREFIX/system.reg" ] && ! create_prefix; then
@@ -92,6 +111,7 @@ prepare() {
     return 1
   fi
   if [ ! -f "$fonts_done" ]; then add_japanese_fonts || return 1; fi
+  if dpi_missing; then set_dpi || return 1; fi
   exec 9>&-
 }
 

@@ -23,13 +23,16 @@ stop_servers() {
 run_tests() {
   local jobs status=0
   jobs=$(build_jobs)
-  # The console tests and the window tests have a prefix each (cmake/mingw-w64.cmake).
-  prefixes=("$(cache_value VARDO_WINEPREFIX)" "$(cache_value VARDO_WINEPREFIX_WINDOWS)")
+  # The console tests and the window tests have a prefix each, and the window's tests on a
+  # high-DPI screen one more (cmake/mingw-w64.cmake).
+  prefixes=("$(cache_value VARDO_WINEPREFIX)" "$(cache_value VARDO_WINEPREFIX_WINDOWS)"
+    "$(cache_value VARDO_WINEPREFIX_HIGH_DPI)")
   trap stop_servers EXIT
   local prefix
-  for prefix in "${prefixes[@]}"; do
+  for prefix in "${prefixes[@]:0:2}"; do
     wine_run "$prefix" --start-server
   done
+  VARDO_WINE_DPI=$(cache_value VARDO_HIGH_DPI) wine_run "${prefixes[2]}" --start-server
   # A test hung inside Wine must not hold up the whole run.
   ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 "$@" || status=$?
   # wine-run.sh reruns a test once when Wine failed under it; the run's log says which.

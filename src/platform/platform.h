@@ -103,7 +103,8 @@ class FormWindow {
   virtual std::u16string ProgramPath() const = 0;
 
   // --- main window ---
-  // Outer position and size of the window on the screen.
+  // Outer position and size of the window on the screen, in design units: pixels at 96 DPI,
+  // whatever the screen's scaling (the settings file keeps them so).
   virtual ScreenRect GetBounds() const = 0;
   virtual void SetBounds(const ScreenRect& bounds) = 0;
   // Closes the window: the shell calls FormClose, then the program ends. A second call does

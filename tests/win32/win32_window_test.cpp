@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,6 +21,7 @@
 #include "common/temp_folder.h"
 #include "common/view_state.h"
 #include "platform/win32/win32_check.h"
+#include "platform/win32/win32_dpi.h"
 #include "platform/win32/win32_window.h"
 
 namespace vardo {
@@ -214,6 +216,23 @@ class Win32WindowTest : public ::testing::Test {
     EXPECT_NE(Text(u"LabelN"), u"線:0　点:0　円弧:0　ソリッド:0");
   }
 
+  // How wide a control's caption is in its font (the prefix mark's "&" left out).
+  static int TextExtent(HWND control) {
+    std::u16string caption = WindowText(control);
+    std::erase(caption, u'&');
+    const HDC dc = GetDC(control);
+    if (!dc) return INT_MAX;
+    const HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE text{};
+    const std::wstring wide = Wide(caption);
+    const bool measured =
+        GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &text);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return measured ? text.cx : INT_MAX;
+  }
+
   // How wide a check box's mark and caption are in its font.
   static int CheckBoxExtent(HWND box) {
     wchar_t caption[64] = {};
@@ -226,7 +245,7 @@ class Win32WindowTest : public ::testing::Test {
     const bool measured = GetTextExtentPoint32W(dc, caption, n, &text);
     SelectObject(dc, old);
     ReleaseDC(box, dc);
-    return measured ? GetSystemMetrics(SM_CXMENUCHECK) + 4 + text.cx : INT_MAX;
+    return measured ? SystemMetricForDpi(SM_CXMENUCHECK, WindowDpi(box)) + 4 + text.cx : INT_MAX;
   }
 
   // Runs what may show message boxes, closing each with OK; returns what they showed.
@@ -249,74 +268,154 @@ class Win32WindowTest : public ::testing::Test {
 
 // --- layout ---
 
-struct PlaceCase {
-  std::u16string_view name;
-  std::u16string_view parent;
-  int left, top, width, height;  // -1: the control's own
+// The tests of this fixture hold at any scaling of the screen: they run again on a screen at
+// 150 %. The window lays its design (pixels at 96 DPI) out at its monitor's DPI.
+class Win32WindowAtAnyDpi : public Win32WindowTest {
+ protected:
+  int Dpi() const { return window_->Dpi(); }
+  // A design length at the window's DPI.
+  int Px(int design) const { return Scaled(design, Dpi()); }
+  // How far a place may lie from its design place scaled: docked places add up lengths each
+  // rounded, so at a scaling that is not whole they may lie a pixel away.
+  int Slack() const { return Dpi() % kDesignDpi == 0 ? 0 : 1; }
+
+  struct PlaceCase {
+    std::u16string_view name;
+    std::u16string_view parent;
+    int left, top, width, height;  // -1: the control's own
+  };
+
+  // Every component at its design place and size scaled to dpi, within slack.
+  void ExpectDesignLayout(int dpi, int slack) {
+    const double k = dpi / static_cast<double>(kDesignDpi);
+    const SIZE client = ClientSize(Find(u"Form1"));
+    EXPECT_EQ(client.cx, Scaled(kDesignClientWidth, dpi));
+    EXPECT_EQ(client.cy, Scaled(kDesignClientHeight, dpi));
+    // Docked: the button panel at the bottom, the rest above it; in that, the status line at
+    // the bottom, the control column on the right, the paint box in what is left.
+    const PlaceCase cases[] = {
+        {u"Panel2", u"Form1", 0, 352, 499, 41},
+        {u"Button1", u"Panel2", 4, 4, 85, 35},
+        {u"Button2", u"Panel2", 100, 4, 130, 35},
+        {u"Panel1", u"Form1", 0, 0, 499, 352},
+        {u"LabelM", u"Panel1", 0, 336, 499, 16},
+        {u"Panel3", u"Panel1", 305, 0, 194, 336},
+        {u"PaintBox1", u"Panel1", 0, 0, 305, 336},
+        {u"Panel4", u"Panel3", 0, 0, 194, 248},
+        {u"LabelN", u"Panel3", 0, 320, 194, 16},
+        {u"Memo1", u"Panel3", 0, 248, 194, 72},
+        {u"Label1", u"Panel4", 8, 8, -1, -1},
+        {u"ComboBox1", u"Panel4", 48, 4, 137, -1},
+        {u"Label2", u"Panel4", 8, 32, -1, -1},
+        {u"ComboBox2", u"Panel4", 48, 28, 137, -1},
+        {u"CheckBox1", u"Panel4", 5, 58, 97, 17},
+        {u"CheckBox3", u"Panel4", 106, 58, 79, 17},
+        {u"Label4", u"Panel4", 5, 82, -1, -1},
+        {u"Edit1", u"Panel4", 49, 78, 73, -1},
+        {u"Label5", u"Panel4", 129, 82, -1, -1},
+        {u"Label6", u"Panel4", 5, 110, -1, -1},
+        {u"ComboBox4", u"Panel4", 49, 104, 97, -1},
+        {u"Label7", u"Panel4", 152, 104, -1, -1},
+        {u"CheckBox2", u"Panel4", 5, 134, 137, 17},
+        {u"Label8", u"Panel4", 5, 160, -1, -1},
+        {u"Edit2", u"Panel4", 49, 158, 73, -1},
+        {u"Label9", u"Panel4", 129, 162, -1, -1},
+        {u"Label10", u"Panel4", 5, 188, -1, -1},
+        {u"ComboBox5", u"Panel4", 49, 184, 97, -1},
+        {u"Label11", u"Panel4", 152, 184, -1, -1},
+        {u"Button3", u"Panel4", 48, 211, 136, 35},
+        // Beside the buttons, within the smallest window's width.
+        {u"Label12", u"Panel2", 240, 16, -1, -1},
+        {u"Edit3", u"Panel2", 292, 12, 26, -1},
+        // Beside them, within the default window's width.
+        {u"CheckBox4", u"Panel2", 326, 14, 72, 17},
+    };
+    for (const PlaceCase& c : cases) {
+      SCOPED_TRACE(std::string(c.name.begin(), c.name.end()));
+      const HWND hwnd = Find(c.name);
+      ASSERT_NE(hwnd, nullptr);
+      EXPECT_EQ(GetParent(hwnd), Find(c.parent));
+      const RECT r = PlaceInParent(hwnd);
+      EXPECT_NEAR(r.left, c.left * k, slack + 0.5);
+      EXPECT_NEAR(r.top, c.top * k, slack + 0.5);
+      if (c.width >= 0) {
+        EXPECT_NEAR(r.right - r.left, c.width * k, slack + 0.5);
+      }
+      if (c.height >= 0) {
+        EXPECT_NEAR(r.bottom - r.top, c.height * k, slack + 0.5);
+      }
+    }
+    // The controls' font, and the paint box's surface in the screen's own pixels.
+    LOGFONTW font{};
+    ASSERT_NE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Find(u"Edit1"), WM_GETFONT, 0, 0)),
+                         sizeof font, &font),
+              0);
+    EXPECT_EQ(font.lfHeight, Scaled(-13, dpi));
+    const SIZE box = ClientSize(Find(u"PaintBox1"));
+    EXPECT_NEAR(box.cx, 305 * k, slack + 0.5);
+    EXPECT_NEAR(box.cy, 336 * k, slack + 0.5);
+  }
+
+  // Every check box's mark and caption, and every button's caption, fit inside it.
+  void ExpectCaptionsFit() {
+    for (std::u16string_view name : {u"CheckBox1", u"CheckBox2", u"CheckBox3", u"CheckBox4"}) {
+      const HWND box = Find(name);
+      EXPECT_LE(CheckBoxExtent(box), PlaceInParent(box).right - PlaceInParent(box).left)
+          << std::string(name.begin(), name.end());
+    }
+    for (std::u16string_view name : {u"Button1", u"Button2", u"Button3"}) {
+      const HWND button = Find(name);
+      EXPECT_LE(TextExtent(button) + Px(8),
+                PlaceInParent(button).right - PlaceInParent(button).left)
+          << std::string(name.begin(), name.end());
+    }
+  }
 };
 
-TEST_F(Win32WindowTest, ComponentsSitWhereTheFormDesignerPlacedThem) {
+TEST_F(Win32WindowAtAnyDpi, ComponentsSitWhereTheFormDesignerPlacedThemScaled) {
   Open(false);
-  const SIZE client = ClientSize(Find(u"Form1"));
-  ASSERT_EQ(client.cx, kDesignClientWidth);
-  ASSERT_EQ(client.cy, kDesignClientHeight);
-  // Docked: the button panel at the bottom, the rest above it; in that, the status line at the
-  // bottom, the control column on the right, the paint box in what is left.
-  const PlaceCase cases[] = {
-      {u"Panel2", u"Form1", 0, 352, 499, 41},
-      {u"Button1", u"Panel2", 4, 4, 85, 35},
-      {u"Button2", u"Panel2", 100, 4, 130, 35},
-      {u"Panel1", u"Form1", 0, 0, 499, 352},
-      {u"LabelM", u"Panel1", 0, 336, 499, 16},
-      {u"Panel3", u"Panel1", 305, 0, 194, 336},
-      {u"PaintBox1", u"Panel1", 0, 0, 305, 336},
-      {u"Panel4", u"Panel3", 0, 0, 194, 248},
-      {u"LabelN", u"Panel3", 0, 320, 194, 16},
-      {u"Memo1", u"Panel3", 0, 248, 194, 72},
-      {u"Label1", u"Panel4", 8, 8, -1, -1},
-      {u"ComboBox1", u"Panel4", 48, 4, 137, -1},
-      {u"Label2", u"Panel4", 8, 32, -1, -1},
-      {u"ComboBox2", u"Panel4", 48, 28, 137, -1},
-      {u"CheckBox1", u"Panel4", 5, 58, 97, 17},
-      {u"CheckBox3", u"Panel4", 106, 58, 79, 17},
-      {u"Label4", u"Panel4", 5, 82, -1, -1},
-      {u"Edit1", u"Panel4", 49, 78, 73, -1},
-      {u"Label5", u"Panel4", 129, 82, -1, -1},
-      {u"Label6", u"Panel4", 5, 110, -1, -1},
-      {u"ComboBox4", u"Panel4", 49, 104, 97, -1},
-      {u"Label7", u"Panel4", 152, 104, -1, -1},
-      {u"CheckBox2", u"Panel4", 5, 134, 137, 17},
-      {u"Label8", u"Panel4", 5, 160, -1, -1},
-      {u"Edit2", u"Panel4", 49, 158, 73, -1},
-      {u"Label9", u"Panel4", 129, 162, -1, -1},
-      {u"Label10", u"Panel4", 5, 188, -1, -1},
-      {u"ComboBox5", u"Panel4", 49, 184, 97, -1},
-      {u"Label11", u"Panel4", 152, 184, -1, -1},
-      {u"Button3", u"Panel4", 48, 211, 136, 35},
-      // Beside the buttons, within the smallest window's width.
-      {u"Label12", u"Panel2", 240, 16, -1, -1},
-      {u"Edit3", u"Panel2", 292, 12, 26, -1},
-      // Beside them, within the default window's width.
-      {u"CheckBox4", u"Panel2", 326, 14, 72, 17},
-  };
-  for (const PlaceCase& c : cases) {
-    SCOPED_TRACE(std::string(c.name.begin(), c.name.end()));
-    const HWND hwnd = Find(c.name);
-    ASSERT_NE(hwnd, nullptr);
-    EXPECT_EQ(GetParent(hwnd), Find(c.parent));
-    const RECT r = PlaceInParent(hwnd);
-    EXPECT_EQ(r.left, c.left);
-    EXPECT_EQ(r.top, c.top);
-    if (c.width >= 0) {
-      EXPECT_EQ(r.right - r.left, c.width);
-    }
-    if (c.height >= 0) {
-      EXPECT_EQ(r.bottom - r.top, c.height);
-    }
+  // The run on a scaled screen says which scaling it set up.
+  if (const char* screen = std::getenv("VARDO_TEST_DPI")) {
+    EXPECT_EQ(Dpi(), std::atoi(screen));
+  }
+  ExpectDesignLayout(Dpi(), Slack());
+  ExpectCaptionsFit();
+}
+
+// Moved to a monitor of another scaling, the window takes the rectangle the system suggests
+// and lays itself out at the new DPI; back, everything is where it was.
+TEST_F(Win32WindowAtAnyDpi, AMoveToAnotherScalingLaysTheWindowOutAgain) {
+  Open();
+  const int dpi = Dpi();
+  RECT before{};
+  GetWindowRect(window().Handle(), &before);
+  const SIZE client = ClientSize(window().Handle());
+  // The frame as the system draws it here (a system that scales frames suggests its own).
+  const int frame_x = (before.right - before.left) - client.cx;
+  const int frame_y = (before.bottom - before.top) - client.cy;
+  for (const int to : {dpi == kDesignDpi ? 2 * dpi : kDesignDpi, dpi}) {
+    SCOPED_TRACE(to);
+    const RECT suggested{before.left, before.top,
+                         before.left + Scaled(kDesignClientWidth, to) + frame_x,
+                         before.top + Scaled(kDesignClientHeight, to) + frame_y};
+    SendMessageW(window().Handle(), WM_DPICHANGED, MAKEWPARAM(to, to),
+                 reinterpret_cast<LPARAM>(&suggested));
+    Pump();
+    EXPECT_EQ(window().Dpi(), to);
+    ExpectDesignLayout(to, to % kDesignDpi == 0 ? 0 : 1);
+    ExpectCaptionsFit();
+    // The view and the surface follow the paint box.
+    const SIZE box = ClientSize(Find(u"PaintBox1"));
+    EXPECT_EQ(view().ViewWidth, box.cx);
+    EXPECT_EQ(window().Screen().Width(), box.cx);
+    EXPECT_EQ(window().Screen().Height(), box.cy);
+    // In design units the window keeps its client area's design size at either scaling.
+    EXPECT_NEAR(window().GetBounds().width - Unscaled(frame_x, to), kDesignClientWidth, 1);
+    EXPECT_NEAR(window().GetBounds().height - Unscaled(frame_y, to), kDesignClientHeight, 1);
   }
 }
 
-TEST_F(Win32WindowTest, TheWindowResizesWithItsPanelsAndLaysTheSurfaceAnew) {
+TEST_F(Win32WindowAtAnyDpi, TheWindowResizesWithItsPanelsAndLaysTheSurfaceAnew) {
   Open();
   const SIZE box = ClientSize(Find(u"PaintBox1"));
   const ViewState before = view();
@@ -324,10 +423,10 @@ TEST_F(Win32WindowTest, TheWindowResizesWithItsPanelsAndLaysTheSurfaceAnew) {
   window().SetBounds({bounds.left, bounds.top, bounds.width + 100, bounds.height + 60});
   Pump();
   const SIZE grown = ClientSize(Find(u"PaintBox1"));
-  EXPECT_EQ(grown.cx, box.cx + 100);
-  EXPECT_EQ(grown.cy, box.cy + 60);
-  EXPECT_EQ(ClientSize(Find(u"Panel3")).cx, kControlColumnWidth);
-  EXPECT_EQ(ClientSize(Find(u"Panel2")).cy, kButtonPanelHeight);
+  EXPECT_NEAR(grown.cx, box.cx + Px(100), Slack());
+  EXPECT_NEAR(grown.cy, box.cy + Px(60), Slack());
+  EXPECT_EQ(ClientSize(Find(u"Panel3")).cx, Px(kControlColumnWidth));
+  EXPECT_EQ(ClientSize(Find(u"Panel2")).cy, Px(kButtonPanelHeight));
   // The view keeps its centre and scale at the new size.
   EXPECT_EQ(view().ViewWidth, grown.cx);
   EXPECT_EQ(view().ViewHeight, grown.cy);
@@ -344,17 +443,32 @@ TEST_F(Win32WindowTest, TheWindowResizesWithItsPanelsAndLaysTheSurfaceAnew) {
 
 // --- texts and controls ---
 
-TEST_F(Win32WindowTest, FormShowPlacesTheWindowFromTheSettingsFile) {
+// The settings keep the window's place and size in design units: the screen shows them
+// scaled, and OK writes them back as they were.
+TEST_F(Win32WindowAtAnyDpi, FormShowPlacesTheWindowFromTheSettingsFile) {
   WriteFile("VardoHatch.dat",
             "\xEF\xBB\xBF"
-            "60\r\n70\r\n520\r\n440\r\n");
+            "60\r\n70\r\n521\r\n441\r\n");
   Open();
   const ScreenRect bounds = window().GetBounds();
   EXPECT_EQ(bounds.left, 60);
   EXPECT_EQ(bounds.top, 70);
-  EXPECT_EQ(bounds.width, 520);
-  EXPECT_EQ(bounds.height, 440);
+  EXPECT_EQ(bounds.width, 521);
+  EXPECT_EQ(bounds.height, 441);
+  RECT r{};
+  GetWindowRect(window().Handle(), &r);
+  EXPECT_EQ(r.left, Px(60));
+  EXPECT_EQ(r.top, Px(70));
+  EXPECT_EQ(r.right - r.left, Px(521));
+  EXPECT_EQ(r.bottom - r.top, Px(441));
   EXPECT_TRUE(IsWindowVisible(window().Handle()));
+  MarkAndRun();
+  SendMessageW(Find(u"Button1"), BM_CLICK, 0, 0);
+  Pump();
+  ASSERT_TRUE(window().Closed());
+  EXPECT_EQ(ReadFile("VardoHatch.dat").substr(0, 21),
+            "\xEF\xBB\xBF"
+            "60\r\n70\r\n521\r\n441\r\n");
 }
 
 TEST_F(Win32WindowTest, AWindowPlacedWhereNoMonitorIsComesBackOnOne) {
@@ -603,7 +717,7 @@ TEST_F(Win32WindowTest, TheEndCorrectionBoxIsTickedAndTogglesTheSetting) {
     EXPECT_EQ(window().form().hat_sn, expected) << "CheckBox3Click did not run";
   }
 
-  EXPECT_LE(CheckBoxExtent(box), 79);
+  EXPECT_LE(CheckBoxExtent(box), PlaceInParent(box).right - PlaceInParent(box).left);
 
   Focus(u"CheckBox1");
   Key(WM_KEYDOWN, VK_TAB);
@@ -723,7 +837,7 @@ TEST_F(Win32WindowTest, TheSolidBoxMakesARunFillTheRegion) {
   const HWND box = Find(u"CheckBox4");
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_UNCHECKED);
-  EXPECT_LE(CheckBoxExtent(box), 72);
+  EXPECT_LE(CheckBoxExtent(box), PlaceInParent(box).right - PlaceInParent(box).left);
   SendMessageW(box, BM_CLICK, 0, 0);
   Pump();
   EXPECT_TRUE(window().GetChecked(Control::CheckBox4));

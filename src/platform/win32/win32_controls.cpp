@@ -10,6 +10,7 @@
 #include <array>
 
 #include "platform/win32/win32_check.h"
+#include "platform/win32/win32_dpi.h"
 
 namespace vardo {
 
@@ -64,9 +65,28 @@ bool Adopt(Ctrl& c, const ControlArgs& args, HWND hwnd) {
   c.place = args.place;
   c.background = args.background;
   c.background_colour = args.background_colour;
+  c.font = args.font;
   if (!hwnd) return false;
   if (args.font) SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(args.font), FALSE);
   return true;
+}
+
+// The size of a text in a font, in pixels.
+SIZE TextSize(HWND hwnd, HFONT font, std::u16string_view text) {
+  SIZE size{0, 0};
+  const HDC dc = Check(GetDC(hwnd), "GetDC");
+  if (!dc) return size;
+  const HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+  const std::wstring wide = Wide(text);
+  RECT r{0, 0, 0, 0};
+  if (Check(DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &r,
+                      DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX),
+            "DrawTextW")) {
+    size = {r.right - r.left, r.bottom - r.top};
+  }
+  SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+  return size;
 }
 
 // Typing in these fields must not go through the input method editor: they take numbers only.
@@ -74,25 +94,25 @@ void DisableInputMethod(HWND hwnd) {
   if (hwnd) Check(ImmAssociateContextEx(hwnd, nullptr, 0), "ImmAssociateContextEx");
 }
 
-void Dock(Ctrl& c, RECT& rest) {
+void Dock(Ctrl& c, RECT& rest, int dpi) {
   const int width = std::max(0, static_cast<int>(rest.right - rest.left));
   const int height = std::max(0, static_cast<int>(rest.bottom - rest.top));
   RECT r = rest;
   switch (c.align) {
     case Align::Top:
-      r.bottom = rest.top + c.place.height;
+      r.bottom = rest.top + Scaled(c.place.height, dpi);
       rest.top = r.bottom;
       break;
     case Align::Bottom:
-      r.top = rest.bottom - c.place.height;
+      r.top = rest.bottom - Scaled(c.place.height, dpi);
       rest.bottom = r.top;
       break;
     case Align::Left:
-      r.right = rest.left + c.place.width;
+      r.right = rest.left + Scaled(c.place.width, dpi);
       rest.left = r.right;
       break;
     case Align::Right:
-      r.left = rest.right - c.place.width;
+      r.left = rest.right - Scaled(c.place.width, dpi);
       rest.right = r.left;
       break;
     case Align::Client:
@@ -157,14 +177,34 @@ LRESULT CALLBACK WindowBase::WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) 
 
 // --- docking ---
 
-void AlignChildren(HWND parent, const std::vector<Ctrl*>& children) {
+void AlignChildren(HWND parent, const std::vector<Ctrl*>& children, int dpi) {
   RECT rest;
   if (!Check(GetClientRect(parent, &rest), "GetClientRect")) return;
   for (Align a : {Align::Top, Align::Bottom, Align::Left, Align::Right, Align::Client}) {
     for (Ctrl* c : children) {
-      if (c->align == a && c->hwnd) Dock(*c, rest);
+      if (c->align == a && c->hwnd) Dock(*c, rest, dpi);
     }
   }
+}
+
+// --- Ctrl ---
+
+void Ctrl::Scale(HFONT new_font, int new_dpi) {
+  dpi = new_dpi;
+  if (new_font && hwnd) {
+    font = new_font;
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  }
+  if (align != Align::None || !hwnd) return;
+  const Place p = Scaled();
+  Check(
+      SetWindowPos(hwnd, nullptr, p.left, p.top, p.width, p.height, SWP_NOZORDER | SWP_NOACTIVATE),
+      "SetWindowPos");
+}
+
+Place Ctrl::Scaled() const {
+  return {vardo::Scaled(place.left, dpi), vardo::Scaled(place.top, dpi),
+          vardo::Scaled(place.width, dpi), vardo::Scaled(place.height, dpi)};
 }
 
 // --- Panel ---
@@ -188,7 +228,7 @@ LRESULT Panel::OnMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return 1;
     }
     case WM_SIZE:
-      AlignChildren(h, children);
+      AlignChildren(h, children, dpi);
       return 0;
     case WM_NCDESTROY:
       hwnd = nullptr;
@@ -341,6 +381,22 @@ bool Edit::Create(const CreateArgs& args) {
   return true;
 }
 
+// The font's height and a design 8 for the edge and the margins.
+Place Edit::Scaled() const {
+  Place p = Ctrl::Scaled();
+  if (place.height > 0) return p;
+  p.height = vardo::Scaled(21, dpi);
+  const HDC dc = Check(GetDC(nullptr), "GetDC");
+  if (!dc) return p;
+  const HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+  TEXTMETRICW tm{};
+  if (Check(GetTextMetricsW(dc, &tm), "GetTextMetricsW"))
+    p.height = tm.tmHeight + vardo::Scaled(8, dpi);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return p;
+}
+
 bool Memo::Create(const CreateArgs& args) {
   const DWORD style =
       WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL;
@@ -349,25 +405,17 @@ bool Memo::Create(const CreateArgs& args) {
 
 bool Label::Create(const CreateArgs& args) {
   const DWORD style = SS_NOPREFIX | (args.centred ? SS_CENTER : SS_LEFT);
-  if (!Adopt(*this, args, CreateChild(args, WC_STATICW, style))) return false;
-  if (!args.auto_size) return true;
-  const HDC dc = Check(GetDC(hwnd), "GetDC");
-  if (!dc) return true;
-  const HGDIOBJ old = SelectObject(dc, args.font ? args.font : GetStockObject(DEFAULT_GUI_FONT));
-  const std::wstring text = Wide(args.text);
-  RECT r{0, 0, 0, 0};
-  if (Check(DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
-                      DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX),
-            "DrawTextW")) {
-    place.width = r.right - r.left;
-    place.height = r.bottom - r.top;
-    Check(SetWindowPos(hwnd, nullptr, 0, 0, place.width, place.height,
-                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE),
-          "SetWindowPos");
-  }
-  SelectObject(dc, old);
-  ReleaseDC(hwnd, dc);
-  return true;
+  auto_size = args.auto_size;
+  return Adopt(*this, args, CreateChild(args, WC_STATICW, style));
+}
+
+Place Label::Scaled() const {
+  Place p = Ctrl::Scaled();
+  if (!auto_size) return p;
+  const SIZE text = TextSize(hwnd, font, WindowText(hwnd));
+  p.width = text.cx;
+  p.height = text.cy;
+  return p;
 }
 
 }  // namespace vardo

@@ -46,7 +46,8 @@ class WindowBase {
 // docked ones leave.
 enum class Align { None, Top, Bottom, Left, Right, Client };
 
-// Design place inside the parent's client area; 0 for a size the control takes by itself.
+// Design place inside the parent's client area, in pixels at 96 DPI (the window scales it to
+// its monitor's); 0 for a size the control takes by itself.
 struct Place {
   int left = 0;
   int top = 0;
@@ -72,6 +73,9 @@ struct Ctrl {
   virtual ~Ctrl() = default;
   // A WM_COMMAND notification the control sent to its parent.
   virtual void OnCommand(WORD) {}
+  // Takes the font and the screen's DPI; a control that is not docked goes to its design place
+  // scaled to that DPI.
+  void Scale(HFONT new_font, int new_dpi);
 
   std::u16string name;
   HWND hwnd = nullptr;
@@ -80,11 +84,18 @@ struct Ctrl {
   Place place;
   HBRUSH background = nullptr;
   COLORREF background_colour = 0;
+  HFONT font = nullptr;
+  int dpi = 96;
+
+ protected:
+  // The control's rectangle at dpi, from its design place.
+  virtual Place Scaled() const;
 };
 
 // Lays out the docked children inside the parent's client area the way the form designer does:
-// top, bottom, left and right edges in that order, then the client rest.
-void AlignChildren(HWND parent, const std::vector<Ctrl*>& children);
+// top, bottom, left and right edges in that order, then the client rest; their design sizes are
+// scaled to dpi.
+void AlignChildren(HWND parent, const std::vector<Ctrl*>& children, int dpi);
 
 struct Panel final : Ctrl, WindowBase {
   struct CreateArgs : ControlArgs {};
@@ -147,11 +158,15 @@ struct ComboBox final : Ctrl {
   std::function<void()> onSelectionChanged;
 };
 
+// A design height of 0 takes the height the form designer gives a 3-D edit for its font.
 struct Edit final : Ctrl {
   struct CreateArgs : ControlArgs {
     int max_length = 0;  // characters the user can type; 0 for the system's limit
   };
   bool Create(const CreateArgs& args);
+
+ protected:
+  Place Scaled() const override;
 };
 
 // A read-only text of several lines with both scroll bars and no word wrap, not a tab stop.
@@ -166,6 +181,11 @@ struct Label final : Ctrl {
     bool auto_size = true;  // the size of its text; docked labels take the dock's size
   };
   bool Create(const CreateArgs& args);
+
+  bool auto_size = true;
+
+ protected:
+  Place Scaled() const override;
 };
 
 }  // namespace vardo

@@ -11,6 +11,7 @@
 
 #include "app/form_layout.h"
 #include "platform/win32/win32_check.h"
+#include "platform/win32/win32_dpi.h"
 
 namespace vardo {
 
@@ -100,18 +101,6 @@ RECT OnAMonitor(const ScreenRect& bounds) {
           info.rcWork.top + bounds.height};
 }
 
-// The height the form designer gives a 3-D edit for its font.
-int EditHeight(HFONT font) {
-  const HDC dc = Check(GetDC(nullptr), "GetDC");
-  if (!dc) return 21;
-  const HGDIOBJ old = SelectObject(dc, font);
-  TEXTMETRICW tm{};
-  const bool measured = Check(GetTextMetricsW(dc, &tm), "GetTextMetricsW");
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
-  return measured ? tm.tmHeight + 8 : 21;
-}
-
 std::u16string HelpText() {
   std::u16string text;
   for (std::u16string_view line : kHelpLines) {
@@ -126,23 +115,24 @@ std::u16string HelpText() {
 Win32Window::Win32Window(std::u16string program_path)
     : program_path_(std::move(program_path)), host_(*this) {
   if (!RegisterClasses()) return;
-  font_.reset(Check(CreateFontW(kFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma"),
-                    "CreateFontW"));
   face_brush_.reset(Check(CreateSolidBrush(kMoneyGreen), "CreateSolidBrush"));
   memo_brush_.reset(Check(CreateSolidBrush(kMemoColour), "CreateSolidBrush"));
-  RECT outer{0, 0, kDesignClientWidth, kDesignClientHeight};
-  Check(AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle), "AdjustWindowRectEx");
-  OffsetRect(&outer, -outer.left, -outer.top);
-  CreateAttached(kMainClass, kExStyle, kFormCaption, kStyle, outer, nullptr, 0);
+  CreateAttached(kMainClass, kExStyle, kFormCaption, kStyle, {0, 0, 0, 0}, nullptr, 0);
   if (!hwnd_) return;
+  font_ = MakeFont(kDesignDpi);
   if (!CreateControls()) {
     Check(DestroyWindow(hwnd_), "DestroyWindow");
     return;
   }
   ConnectHandlers();
-  AlignChildren(hwnd_, docked_);
+  // The design client size at the DPI of the monitor the window opens on.
+  Rescale(WindowDpi(hwnd_));
+  RECT outer{0, 0, Scaled(kDesignClientWidth, dpi_), Scaled(kDesignClientHeight, dpi_)};
+  AdjustWindowRectForDpi(outer, kStyle, kExStyle, dpi_);
+  Check(SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE),
+        "SetWindowPos");
+  AlignAll();
 }
 
 Win32Window::~Win32Window() {
@@ -167,7 +157,6 @@ ControlArgs Win32Window::Args(HWND parent, std::u16string_view name, std::u16str
 }
 
 bool Win32Window::CreateControls() {
-  const int edit_height = EditHeight(font_.get());
   bool ok =
       panel2_.Create({Args(hwnd_, u"Panel2", u"", {0, 0, 0, kButtonPanelHeight}, Align::Bottom)}) &&
       button1_.Create(
@@ -176,8 +165,7 @@ bool Win32Window::CreateControls() {
           {Args(panel2_.hwnd, u"Button2", kButton2Caption, {100, 4, 130, kButtonHeight})}) &&
       // Right of the buttons, where the bottom panel has room even at the smallest window.
       label12_.Create({Args(panel2_.hwnd, u"Label12", kGapCaption, {240, 16})}) &&
-      edit3_.Create({Args(panel2_.hwnd, u"Edit3", u"", {292, 12, 26, EditHeight(font_.get())}),
-                     kGapMaxLength}) &&
+      edit3_.Create({Args(panel2_.hwnd, u"Edit3", u"", {292, 12, 26, 0}), kGapMaxLength}) &&
       check_box4_.Create(
           {Args(panel2_.hwnd, u"CheckBox4", kCheckBox4Caption, {326, 14, 72, kCheckBoxHeight})}) &&
       panel1_.Create({Args(hwnd_, u"Panel1", u"", {}, Align::Client)}) &&
@@ -202,8 +190,7 @@ bool Win32Window::CreateControls() {
       check_box3_.Create(
           {Args(panel4_.hwnd, u"CheckBox3", kCheckBox3Caption, {106, 58, 79, kCheckBoxHeight})}) &&
       label4_.Create({Args(panel4_.hwnd, u"Label4", u"間隔：", {5, 82})}) &&
-      edit1_.Create(
-          {Args(panel4_.hwnd, u"Edit1", u"", {49, 78, 73, edit_height}), kSpacingMaxLength}) &&
+      edit1_.Create({Args(panel4_.hwnd, u"Edit1", u"", {49, 78, 73, 0}), kSpacingMaxLength}) &&
       label5_.Create({Args(panel4_.hwnd, u"Label5", u"図寸mm", {129, 82})}) &&
       label6_.Create({Args(panel4_.hwnd, u"Label6", u"角度：", {5, 110})}) &&
       combo_box4_.Create(
@@ -212,8 +199,7 @@ bool Win32Window::CreateControls() {
       check_box2_.Create(
           {Args(panel4_.hwnd, u"CheckBox2", kCheckBox2Caption, {5, 134, 137, kCheckBoxHeight})}) &&
       label8_.Create({Args(panel4_.hwnd, u"Label8", u"間隔：", {5, 160})}) &&
-      edit2_.Create(
-          {Args(panel4_.hwnd, u"Edit2", u"", {49, 158, 73, edit_height}), kSpacingMaxLength}) &&
+      edit2_.Create({Args(panel4_.hwnd, u"Edit2", u"", {49, 158, 73, 0}), kSpacingMaxLength}) &&
       label9_.Create({Args(panel4_.hwnd, u"Label9", u"図寸mm", {129, 162})}) &&
       label10_.Create({Args(panel4_.hwnd, u"Label10", u"角度：", {5, 188})}) &&
       combo_box5_.Create(
@@ -251,6 +237,31 @@ bool Win32Window::CreateControls() {
           &combo_box4_, &label7_,     &check_box2_, &label8_,  &edit2_,  &label9_,     &label10_,
           &combo_box5_, &label11_,    &button3_,    &memo1_,   &label_n_};
   return true;
+}
+
+Win32Window::Font Win32Window::MakeFont(int dpi) {
+  return Font(Check(CreateFontW(Scaled(kFontHeight, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma"),
+                    "CreateFontW"));
+}
+
+// Every control takes the font at dpi and its design place scaled to it; the docked ones are
+// laid out again. The old font goes once no control uses it.
+void Win32Window::Rescale(int dpi) {
+  dpi_ = dpi;
+  Font font = MakeFont(dpi);
+  if (!font) font = MakeFont(kDesignDpi);
+  for (Ctrl* c : all_)
+    c->Scale(font.get(), dpi);
+  font_ = std::move(font);
+  AlignAll();
+}
+
+void Win32Window::AlignAll() {
+  AlignChildren(hwnd_, docked_, dpi_);
+  AlignChildren(panel1_.hwnd, panel1_.children, dpi_);
+  AlignChildren(panel3_.hwnd, panel3_.children, dpi_);
 }
 
 // What the user does with the controls goes to the form; the surface is shown after each,
@@ -390,6 +401,17 @@ LRESULT Win32Window::OnMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
       }
       break;
+    case WM_DPICHANGED: {
+      // Moved to a monitor of another scaling: the layout at its DPI, in the rectangle the
+      // system suggests for it.
+      Rescale(HIWORD(wp));
+      const RECT& r = *reinterpret_cast<const RECT*>(lp);
+      Check(SetWindowPos(h, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE),
+            "SetWindowPos");
+      Resized();
+      return 0;
+    }
     case WM_CLOSE:
       Close();
       return 0;
@@ -405,7 +427,7 @@ LRESULT Win32Window::OnMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 // The form resizes with its panels, then hears of it.
 void Win32Window::Resized() {
-  AlignChildren(hwnd_, docked_);
+  AlignAll();
   host_.Resized();
   ShowSurface();
 }
@@ -502,15 +524,20 @@ const ComboBox* Win32Window::ComboOf(Control c) const {
 
 // --- FormWindow: main window ---
 
+// In design units: the settings file keeps the window's place and size as they are at 96 DPI.
 ScreenRect Win32Window::GetBounds() const {
-  return WindowRectOnScreen(hwnd_);
+  const ScreenRect r = WindowRectOnScreen(hwnd_);
+  return {Unscaled(r.left, dpi_), Unscaled(r.top, dpi_), Unscaled(r.width, dpi_),
+          Unscaled(r.height, dpi_)};
 }
 
 // The system keeps the size within what the screen allows.
 void Win32Window::SetBounds(const ScreenRect& bounds) {
   if (!hwnd_) return;
-  const RECT r = OnAMonitor(bounds);
-  Check(SetWindowPos(hwnd_, nullptr, r.left, r.top, bounds.width, bounds.height,
+  const ScreenRect scaled{Scaled(bounds.left, dpi_), Scaled(bounds.top, dpi_),
+                          Scaled(bounds.width, dpi_), Scaled(bounds.height, dpi_)};
+  const RECT r = OnAMonitor(scaled);
+  Check(SetWindowPos(hwnd_, nullptr, r.left, r.top, scaled.width, scaled.height,
                      SWP_NOZORDER | SWP_NOACTIVATE),
         "SetWindowPos");
 }

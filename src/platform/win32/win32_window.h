@@ -45,8 +45,12 @@ class Win32Window final : public FormWindow, private WindowBase {
   HWND Find(std::u16string_view name) const;
   const Surface& Screen() const { return screen_; }
 
+  // The DPI the window is laid out for.
+  int Dpi() const { return dpi_; }
+
   // --- FormWindow ---
   std::u16string ProgramPath() const override { return program_path_; }
+  // In design units (pixels at 96 DPI).
   ScreenRect GetBounds() const override;
   void SetBounds(const ScreenRect& bounds) override;
   void Close() override;
@@ -79,7 +83,11 @@ class Win32Window final : public FormWindow, private WindowBase {
   using Gdi = std::unique_ptr<std::remove_pointer_t<Handle>, GdiDeleter>;
 
   LRESULT OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) override;
+  using Font = Gdi<HFONT>;
+  static Font MakeFont(int dpi);
   bool CreateControls();
+  void Rescale(int dpi);
+  void AlignAll();
   void ConnectHandlers();
   ControlArgs Args(HWND parent, std::u16string_view name, std::u16string_view text, Place place,
                    Align align = Align::None);
@@ -100,7 +108,8 @@ class Win32Window final : public FormWindow, private WindowBase {
 
   std::u16string program_path_;
   HWND hwnd_ = nullptr;
-  Gdi<HFONT> font_;
+  int dpi_ = 96;  // of the monitor the window is on
+  Font font_;
   Gdi<HBRUSH> face_brush_;
   Gdi<HBRUSH> memo_brush_;
   int next_id_ = 100;
