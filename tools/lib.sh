@@ -44,10 +44,11 @@ VARDO_NATIVE_PACKAGES=(build-essential cmake pkg-config libgtest-dev libgmock-de
 VARDO_BENCH_PACKAGES=(libbenchmark-dev libopencv-dev libgeos-dev libcairo2-dev)
 
 # The Windows build (preset win) and its tests under Wine: the cross compiler, GoogleTest's
-# sources, Wine, a virtual display (xvfb-run needs xauth), the locale sources localedef reads
-# and the IPA fonts Wine draws the Japanese faces with.
+# sources, Wine, a virtual display (xvfb-run needs xauth), the locale sources localedef reads,
+# the IPA fonts Wine draws the Japanese faces with, and the real X input and screenshots that
+# drive the product in its test (xdotool, ImageMagick).
 VARDO_WIN_PACKAGES=(cmake googletest g++-mingw-w64-x86-64-posix wine64 xvfb xauth locales
-  fonts-ipafont-gothic fonts-ipafont-mincho)
+  fonts-ipafont-gothic fonts-ipafont-mincho xdotool imagemagick)
 
 # The Wine loader the Windows build runs its programs with (cmake/mingw-w64.cmake); the
 # environment may name another.

@@ -11,7 +11,7 @@ set -u
 exe=$1
 work=$2
 shift 2
-here=$(dirname "$0")
+here=$(cd "$(dirname "$0")" && pwd)
 wine_run="$here/../../cmake/wine-run.sh"
 caption="Vardo－塗りハッチ"
 
@@ -25,7 +25,9 @@ for tool in xdotool import convert; do
 done
 [ -n "${DISPLAY:-}" ] || fail "no X display"
 
-# A 100 x 100 square at 1:1; hatching at 5 mm, 0 degrees, ends on the walls.
+# A 100 x 100 square at 1:1; hatching at 4 mm, 0 degrees, ends on the walls. The click in the
+# middle of the paint box is near the square's middle, so the lines lie about 2 from the walls,
+# not at a pixel's whim along them.
 square='hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1
 lg0
 ly0
@@ -45,7 +47,7 @@ settings='50
 0
 -1
 0
-5
+4
 0
 1
 0
@@ -107,7 +109,7 @@ run_at() {
   wait "$program" || fail "VardoHatch.exe failed at $dpi DPI"
   # The lines the run added: every line record but the square's walls.
   tr -d '\r' <"$dir/JWC_TEMP.TXT" |
-    awk 'NF == 4 && $1 ~ /^-?[0-9.]+$/ && !(($1 == 0 || $1 == 100) && ($3 == 0 || $3 == 100) &&
+    awk 'NF == 4 && $1 ~ /^-?[0-9.]+([Ee][-+]?[0-9]+)?$/ && !(($1 == 0 || $1 == 100) && ($3 == 0 || $3 == 100) &&
          ($2 == 0 || $2 == 100) && ($4 == 0 || $4 == 100))' |
     sort -g -k2 >"$dir/lines"
   [ -s "$dir/lines" ] || fail "no hatch lines written at $dpi DPI"
@@ -122,11 +124,12 @@ for run in "$@"; do
     first=$dpi first_w=$box_w first_h=$box_h
     continue
   fi
-  # The paint box scales with the DPI, within the pixel each docked length rounds by.
+  # The paint box has the screen's pixels: it scales with the DPI (within the few pixels by
+  # which a frame the system does not scale leaves the client area short).
   for pair in "$first_w $box_w" "$first_h $box_h"; do
     set -- $pair
     awk -v a="$1" -v b="$2" -v d="$dpi" -v f="$first" \
-      'BEGIN { e = a * d / f - b; exit !(e <= 2 && e >= -2) }' ||
+      'BEGIN { e = b / (a * d / f) - 1; exit !(e <= 0.03 && e >= -0.03) }' ||
       fail "the paint box is $box_w x $box_h at $dpi DPI, $first_w x $first_h at $first DPI"
   done
   # The same lines: as many, each end within a pixel of the coarser screen (the square spans
