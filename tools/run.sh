@@ -7,7 +7,12 @@
 # and the script says so.
 # usage: tools/run.sh [DRAWING]
 # With VARDO_RUN_PROGRAM naming a VardoHatch.exe (a released one), that program is run instead of
-# the one built here.
+# the one built here. On a virtual display, VARDO_RUN_STEPS says what a user does after the
+# screenshot, by real X input, in steps apart by spaces: "click:FX,FY" clicks the paint box at
+# those fractions of its width and height, "column:X,Y" clicks the control column at that design
+# place (pixels at 96 DPI from its top left corner: "column:45,66" is "モノクロ化"), "key:KEYS"
+# presses keys (xdotool's names, e.g. alt+g), "type:TEXT" types a text and "shot:NAME" saves the
+# window as build/run-win/NAME.png.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 cd "$VARDO_ROOT"
@@ -57,8 +62,42 @@ wait_for_window() {
   fail "the window of VardoHatch.exe did not appear within $appear_seconds s"
 }
 
-# On the virtual display: start the program, wait for its window, take the screenshot, then
-# close the window as its close box does (nothing is written) and wait for the program to end.
+# The steps of VARDO_RUN_STEPS, on the window $window. The paint box is where the frame of a
+# full redraw is, the only cyan on the screen; the control column lies right of it.
+run_steps() {
+  local screen="$work/screen.png" box step x y
+  import -window root "$screen" || fail "could not take a screenshot of the screen"
+  box=$(convert "$screen" -fill black +opaque '#00FFFF' -trim -format '%w %h %X %Y' info:)
+  rm -f "$screen"
+  read -r box_w box_h box_x box_y <<<"$box"
+  box_x=${box_x#+} box_y=${box_y#+}
+  ((box_w > 100 && box_h > 100)) || fail "no paint box on the screen ($box)"
+  for step in $VARDO_RUN_STEPS; do
+    case $step in
+      column:*,*)
+        x=${step#column:} y=${x#*,} x=${x%,*}
+        xdotool mousemove $((box_x + box_w + x)) $((box_y + y)) click 1
+        ;;
+      click:*,*)
+        x=${step#click:} y=${x#*,} x=${x%,*}
+        xdotool mousemove "$(awk -v f="$x" -v o="$box_x" -v w="$box_w" 'BEGIN { printf "%d", o + f * w }')" \
+          "$(awk -v f="$y" -v o="$box_y" -v h="$box_h" 'BEGIN { printf "%d", o + f * h }')" click 1
+        ;;
+      key:*) xdotool key "${step#key:}" ;;
+      type:*) xdotool type "${step#type:}" ;;
+      shot:*)
+        import -window "$window" "$work/${step#shot:}.png" ||
+          fail "could not take the screenshot ${step#shot:}"
+        ;;
+      *) fail "unknown step $step in VARDO_RUN_STEPS" ;;
+    esac
+    sleep 1
+  done
+}
+
+# On the virtual display: start the program, wait for its window, take the screenshot (and do
+# the steps), then close the window as its close box does (nothing is written) and wait for the
+# program to end.
 if [[ ${1:-} == --on-virtual-display ]]; then
   start_program
   wait_for_window
@@ -67,6 +106,7 @@ if [[ ${1:-} == --on-virtual-display ]]; then
   [[ -n $window ]] || fail "the window of VardoHatch.exe closed before the screenshot"
   import -window "$window" "$work/screenshot.png" && [[ -s $work/screenshot.png ]] ||
     fail "could not take a screenshot of the window"
+  if [[ -n ${VARDO_RUN_STEPS:-} ]]; then run_steps; fi
   wine_run "$prefix" taskkill /im VardoHatch.exe >/dev/null 2>&1 || true
   for _ in $(seq 20); do
     kill -0 "$program" 2>/dev/null || break
@@ -101,7 +141,7 @@ run_native() {
 # The Windows build and Wine (with the IPA fonts for the captions and the faces drawings name);
 # xwininfo and import find the window and take the screenshot. Wine itself comes last: where it
 # cannot be installed, the rest still is.
-tools=(x11-utils imagemagick)
+tools=(x11-utils imagemagick xdotool)
 for pkg in "${VARDO_WIN_PACKAGES[@]}"; do
   [[ $pkg == wine64 ]] || tools+=("$pkg")
 done
