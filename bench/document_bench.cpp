@@ -20,6 +20,7 @@
 #include "common/stopwatch.h"
 #include "document/model.h"
 #include "render/entity_index.h"
+#include "render/picking.h"
 
 namespace {
 
@@ -205,10 +206,49 @@ void BM_WriteBaseline(benchmark::State& state) {
   }
 }
 
+// A marking click's pick on the million entities: the pick square of a click (5 pixels) with the
+// drawing fitted in 1600 x 1000, at places spread over the plan; through the entity index as the
+// form picks, and by the walk over every table it replaces. The index is built untimed.
+constexpr double kPickHalfSize = 5 * 10000.0 / 1600;
+
+template <bool kIndexed>
+void BM_Pick(benchmark::State& state) {
+  const vardo::TJGdata& doc = Drawing().doc;
+  vardo::TgraAttribute attr;
+  vardo::SetUpStartAttributes(attr);
+  static const vardo::EntityIndex index = [&] {
+    vardo::EntityIndex built;
+    built.Build(doc, attr);
+    return built;
+  }();
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> coord(-5000.0, 5000.0);
+  int hits = 0, picks = 0;
+  for (auto _ : state) {
+    const double x = coord(rng), y = coord(rng);
+    int etp = 0, eno = 0;
+    double px = 0, py = 0;
+    const bool hit =
+        kIndexed ? vardo::GetElement2(doc, attr, index, x, y, kPickHalfSize, etp, eno, px, py)
+                 : vardo::GetElement2(doc, attr, x, y, kPickHalfSize, etp, eno, px, py);
+    hits += hit ? 1 : 0;
+    ++picks;
+  }
+  state.counters["hit_share"] = picks > 0 ? static_cast<double>(hits) / picks : 0;
+}
+void BM_PickIndexed(benchmark::State& state) {
+  BM_Pick<true>(state);
+}
+void BM_PickWalk(benchmark::State& state) {
+  BM_Pick<false>(state);
+}
+
 BENCHMARK(BM_ReadOurs)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ReadBaseline)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_WriteOurs)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_WriteBaseline)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_PickIndexed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PickWalk)->Unit(benchmark::kMillisecond);
 
 // The bytes the document's records occupy: table entries plus the heap of their strings.
 template <typename T>
@@ -299,7 +339,8 @@ int main(int argc, char** argv) {
   int rc = vardo::bench::RunAndCompare(
       argc, argv,
       {{"BM_ReadOurs/min_time:2.000", "BM_ReadBaseline/min_time:2.000"},
-       {"BM_WriteOurs/min_time:2.000", "BM_WriteBaseline/min_time:2.000"}});
+       {"BM_WriteOurs/min_time:2.000", "BM_WriteBaseline/min_time:2.000"},
+       {"BM_PickIndexed", "BM_PickWalk"}});
   std::error_code ec;
   fs::remove_all(Dir(), ec);
   return rc;

@@ -361,8 +361,9 @@ void TForm1::PaintBox1MouseUp(const MouseEvent& e) {
 std::optional<PickedElement> TForm1::PickElement(double x, double y) const {
   if (!drawing_) return std::nullopt;
   PickedElement e;
-  if (!GetElement2(drawing_.Doc(), GraAttr, x, y, kMarkPixels / View.ViewScale, e.etp, e.eno,
-                   e.picx, e.picy)) {
+  // The index follows the tables: every change to them is followed by a redraw, which updates it.
+  if (!GetElement2(drawing_.Doc(), GraAttr, drawing_.Index(), x, y, kMarkPixels / View.ViewScale,
+                   e.etp, e.eno, e.picx, e.picy)) {
     return std::nullopt;
   }
   return e;

@@ -1,5 +1,5 @@
-// The entity index: boxes round what each entity draws, a packed Hilbert R-tree over them, and
-// the entities appended after it was built.
+// The entity index: boxes round what each entity draws and where a pick finds it, a packed
+// Hilbert R-tree over them, and the entities appended after it was built.
 #include "render/entity_index.h"
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "common/text_helpers.h"
 #include "render/entity_geometry.h"
 #include "render/graphics.h"
+#include "render/picking.h"
 #include "render/renderer.h"
 
 namespace vardo {
@@ -153,10 +154,20 @@ void AddText(Extent& box, const TJGdata& doc, const TEntText& e) {
   box.AddDisc(b.bx, b.by, reach);
 }
 
-// What an entity of each kind draws, boxed.
+// Where a pick can find an entity beyond what it draws.
+void Add(Extent& box, const PickReach& reach) {
+  if (reach.anywhere) {
+    box.Unbounded();
+  } else {
+    box.AddDisc(reach.x, reach.y, reach.r);
+  }
+}
+
+// What an entity of each kind draws and where a pick finds it, boxed.
 void AddEntity(Extent& box, const TJGdata& doc, const TgraAttribute&, EntityTable,
                const TEntText& e) {
   AddText(box, doc, e);
+  Add(box, PickReachOf(doc, e));
 }
 template <RingEntity Solid>
 void AddEntity(Extent& box, const TJGdata& doc, const TgraAttribute&, EntityTable, const Solid& e) {
@@ -166,6 +177,7 @@ template <SolidArcEntity Solid>
 void AddEntity(Extent& box, const TJGdata& doc, const TgraAttribute&, EntityTable table,
                const Solid& e) {
   Add(box, SolidArcOf(doc, e, table));
+  Add(box, PickReachOf(doc, e, table));
 }
 void AddEntity(Extent& box, const TJGdata& doc, const TgraAttribute&, EntityTable,
                const TEntLine& e) {
@@ -174,17 +186,20 @@ void AddEntity(Extent& box, const TJGdata& doc, const TgraAttribute&, EntityTabl
 template <CurveEntity Curve>
 void AddEntity(Extent& box, const TJGdata& doc, const TgraAttribute&, EntityTable, const Curve& e) {
   Add(box, CurveOf(doc, e));
+  Add(box, PickReachOf(doc, e));
 }
 // Without the one-pixel least size of points, which the query's margin covers.
 template <MarkEntity Mark>
 void AddEntity(Extent& box, const TJGdata& doc, const TgraAttribute& attr, EntityTable,
                const Mark& e) {
   Add(box, FigureOf(doc, attr, 0, e));
+  Add(box, PickReachOf(doc, e));
 }
 void AddEntity(Extent& box, const TJGdata& doc, const TgraAttribute&, EntityTable,
                const TEntDim& e) {
   Add(box, SegmentOf(doc, e.lin));
   AddText(box, doc, e.txt);
+  Add(box, PickReachOf(doc, e));
 }
 
 // The box round what entity i of a table draws.

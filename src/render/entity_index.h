@@ -69,10 +69,13 @@ class EntitySet {
 // Boxes, in drawing coordinates (stored coordinates divided by the layer group's scale,
 // TJGdata::ScaleOf), round everything each entity draws with the display attributes given:
 // its lines, chords, rings, point and mark figures, image rectangles, and for texts every
-// character and the baseline its size guard draws. What depends on pixels is left to the
-// query's margin (kEntityMarginPixels). An entity that draws nothing has no box and is never
-// found; one whose extent cannot be bounded (coordinates beyond the range of doubles, texts
-// whose content a substitution code replaces) is found by every query.
+// character and the baseline its size guard draws; and where a pick can find it (PickReachOf:
+// the point picking snaps to, and the reach of curves as picking measures them), so that a pick
+// tests only what a query round its square finds. What depends on pixels is left to the query's
+// margin (kEntityMarginPixels). An entity that neither draws nor can be picked has no box and is
+// never found; one whose extent cannot be bounded (coordinates beyond the range of doubles,
+// texts whose content a substitution code replaces, solids between an arc and its tangents,
+// which a pick may find anywhere) is found by every query.
 //
 // The owner builds the index once the document is read and calls Update whenever entities are
 // appended to or removed from the ends of tables (the hatch lines): entities are never changed

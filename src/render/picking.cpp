@@ -2,6 +2,7 @@
 #include "render/picking.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "common/geometry.h"
 #include "render/entity_geometry.h"
+#include "render/entity_index.h"
 
 namespace vardo {
 
@@ -278,27 +280,31 @@ Snap PickRing(const Arc& outer, const Arc& inner, const Probe& pr) {
 
 // --- the entity kinds ---
 
+// Per table, the indices a pick tests, ascending; null for all of them.
+using Candidates = std::array<std::vector<size_t>, kEntityTables>;
+
 class Picker {
  public:
-  Picker(const TJGdata& doc, const TgraAttribute& attr, Probe pr)
-      : doc_(doc), attr_(attr), pr_(pr) {}
+  Picker(const TJGdata& doc, const TgraAttribute& attr, Probe pr,
+         const Candidates* candidates = nullptr)
+      : doc_(doc), attr_(attr), pr_(pr), candidates_(candidates) {}
 
   // The kinds in their fixed order; the first hit ends the search.
   bool Run(int& etp, int& eno, Snap& snap) const {
-    return Scan(doc_.EntPnt, kEntPnt, &Picker::Point, etp, eno, snap) ||
-           Scan(doc_.EntMark, kEntMark, &Picker::Mark, etp, eno, snap) ||
-           Scan(doc_.EntLine, kEntLine, &Picker::Line, etp, eno, snap) ||
-           Scan(doc_.EntCirc, kEntCirc, &Picker::Circle, etp, eno, snap) ||
-           Scan(doc_.EntArc, kEntArc, &Picker::ArcEntity, etp, eno, snap) ||
-           Scan(doc_.EntText, kEntText, &Picker::Text, etp, eno, snap) ||
-           Scan(doc_.EntDim, kEntDim, &Picker::Dim, etp, eno, snap) ||
-           Scan(doc_.EntSld2, kEntSld2, &Picker::Solid2, etp, eno, snap) ||
-           Scan(doc_.EntSld3, kEntSld3, &Picker::Solid3, etp, eno, snap) ||
-           Scan(doc_.EntSld4, kEntSld4, &Picker::Solid4, etp, eno, snap) ||
-           Scan(doc_.EntSldC, kEntSldC, &Picker::SolidC, etp, eno, snap) ||
-           Scan(doc_.EntSldE, kEntSldE, &Picker::SolidE, etp, eno, snap) ||
-           Scan(doc_.EntSldO, kEntSldO, &Picker::SolidO, etp, eno, snap) ||
-           Scan(doc_.EntSldG, kEntSldG, &Picker::SolidG, etp, eno, snap);
+    return Scan(doc_.EntPnt, kTablePnt, kEntPnt, &Picker::Point, etp, eno, snap) ||
+           Scan(doc_.EntMark, kTableMark, kEntMark, &Picker::Mark, etp, eno, snap) ||
+           Scan(doc_.EntLine, kTableLine, kEntLine, &Picker::Line, etp, eno, snap) ||
+           Scan(doc_.EntCirc, kTableCirc, kEntCirc, &Picker::Circle, etp, eno, snap) ||
+           Scan(doc_.EntArc, kTableArc, kEntArc, &Picker::ArcEntity, etp, eno, snap) ||
+           Scan(doc_.EntText, kTableText, kEntText, &Picker::Text, etp, eno, snap) ||
+           Scan(doc_.EntDim, kTableDim, kEntDim, &Picker::Dim, etp, eno, snap) ||
+           Scan(doc_.EntSld2, kTableSld2, kEntSld2, &Picker::Solid2, etp, eno, snap) ||
+           Scan(doc_.EntSld3, kTableSld3, kEntSld3, &Picker::Solid3, etp, eno, snap) ||
+           Scan(doc_.EntSld4, kTableSld4, kEntSld4, &Picker::Solid4, etp, eno, snap) ||
+           Scan(doc_.EntSldC, kTableSldC, kEntSldC, &Picker::SolidC, etp, eno, snap) ||
+           Scan(doc_.EntSldE, kTableSldE, kEntSldE, &Picker::SolidE, etp, eno, snap) ||
+           Scan(doc_.EntSldO, kTableSldO, kEntSldO, &Picker::SolidO, etp, eno, snap) ||
+           Scan(doc_.EntSldG, kTableSldG, kEntSldG, &Picker::SolidG, etp, eno, snap);
   }
 
  private:
@@ -419,16 +425,23 @@ class Picker {
     return PickRing(outer, InnerArc(outer, ri, outer.e.b - outer.e.r + ri), pr_);
   }
 
-  // One table from index 0; the kind goes to etp before the scan.
+  // One table from index 0, or its candidates in their order; the kind goes to etp before the
+  // scan.
   template <class Entity>
-  bool Scan(const std::vector<Entity>& table, int kind, Snap (Picker::*test)(const Entity&) const,
-            int& etp, int& eno, Snap& snap) const {
+  bool Scan(const std::vector<Entity>& entities, EntityTable table, int kind,
+            Snap (Picker::*test)(const Entity&) const, int& etp, int& eno, Snap& snap) const {
     etp = kind;
-    for (size_t i = 0; i < table.size(); ++i) {
-      snap = (this->*test)(table[i]);
-      if (!snap.hit) continue;
+    const auto tried = [&](size_t i) {
+      snap = (this->*test)(entities[i]);
+      if (!snap.hit) return false;
       eno = static_cast<int>(i);
       return true;
+    };
+    if (candidates_) {
+      return std::any_of((*candidates_)[table].begin(), (*candidates_)[table].end(), tried);
+    }
+    for (size_t i = 0; i < entities.size(); ++i) {
+      if (tried(i)) return true;
     }
     return false;
   }
@@ -450,14 +463,11 @@ class Picker {
   const TJGdata& doc_;
   const TgraAttribute& attr_;
   Probe pr_;
+  const Candidates* candidates_;
 };
 
-}  // namespace
-
-bool GetElement2(const TJGdata& doc, const TgraAttribute& attr, double srx, double sry, double sra,
-                 int& etp, int& eno, double& picx, double& picy) {
-  Snap snap;
-  if (!Picker(doc, attr, {{srx, sry}, sra}).Run(etp, eno, snap)) {
+bool Finish(bool hit, const Snap& snap, int& etp, int& eno, double& picx, double& picy) {
+  if (!hit) {
     etp = 0;
     eno = 0;
     return false;
@@ -465,6 +475,98 @@ bool GetElement2(const TJGdata& doc, const TgraAttribute& attr, double srx, doub
   picx = snap.p.x;
   picy = snap.p.y;
   return true;
+}
+
+// Rounding in the tests of curves reaches a little beyond their reach; the relative slack
+// covers it.
+constexpr double kReachSlack = 4e-9;
+
+PickReach CurveReach(double cx, double cy, std::initializer_list<double> semi_axes) {
+  double r = 0;
+  for (double a : semi_axes)
+    r = std::max(r, std::fabs(a));
+  return {cx, cy, r * (1 + kReachSlack) + kReachSlack * (std::fabs(cx) + std::fabs(cy))};
+}
+
+PickReach PointReach(const TJGdata& doc, const TEntAttr& att, double x, double y) {
+  const double s = doc.ScaleOf(att.LGrp);
+  return {x / s, y / s, 0};
+}
+
+}  // namespace
+
+PickReach PickReachOf(const TJGdata& doc, const TEntText& e) {
+  return PointReach(doc, e.att, e.x1, e.y1);
+}
+
+PickReach PickReachOf(const TJGdata& doc, const TEntDim& e) {
+  return PointReach(doc, e.txt.att, e.txt.x1, e.txt.y1);
+}
+
+PickReach PickReachOf(const TJGdata& doc, const TEntPnt& e) {
+  return PointReach(doc, e.att, e.px, e.py);
+}
+
+PickReach PickReachOf(const TJGdata& doc, const TEntMark& e) {
+  return PointReach(doc, e.att, e.px, e.py);
+}
+
+PickReach PickReachOf(const TJGdata& doc, const TEntCircle& e) {
+  const DrawnCurve c = CurveOf(doc, e);
+  return CurveReach(c.cx, c.cy, {c.r, c.r * c.flat});
+}
+
+PickReach PickReachOf(const TJGdata& doc, const TEntArc& e) {
+  const DrawnCurve c = CurveOf(doc, e);
+  return CurveReach(c.cx, c.cy, {c.r, c.r * c.flat});
+}
+
+PickReach PickReachOf(const TJGdata& doc, const TEntSldC& e, EntityTable table) {
+  if (table == kTableSldC && e.fl != 100 && e.fl != 0 && e.fl != 5) return {0, 0, 0, true};
+  const DrawnSolidArc a = SolidArcOf(doc, e, table);
+  return CurveReach(a.cx, a.cy, {a.r, a.r * a.flat});
+}
+
+// The inner ellipse as picking takes it: similar to the outer one ("so") or with its difference
+// between the semi-axes ("sg").
+PickReach PickReachOf(const TJGdata& doc, const TEntSldD& e, EntityTable table) {
+  const DrawnSolidArc a = SolidArcOf(doc, e, table);
+  const double b = a.r * a.flat, ri = a.extra;
+  const double bi = table == kTableSldG ? b - a.r + ri : ri * e.he;
+  return CurveReach(a.cx, a.cy, {a.r, b, ri, bi});
+}
+
+bool GetElement2(const TJGdata& doc, const TgraAttribute& attr, double srx, double sry, double sra,
+                 int& etp, int& eno, double& picx, double& picy) {
+  Snap snap;
+  const bool hit = Picker(doc, attr, {{srx, sry}, sra}).Run(etp, eno, snap);
+  return Finish(hit, snap, etp, eno, picx, picy);
+}
+
+bool GetElement2(const TJGdata& doc, const TgraAttribute& attr, const EntityIndex& index,
+                 double srx, double sry, double sra, int& etp, int& eno, double& picx,
+                 double& picy) {
+  // The entities' boxes hold their reach; the square grows by what rounding may add to it.
+  const double grow = sra * (1 + 1e-8) + 1e-8 * (std::fabs(srx) + std::fabs(sry));
+  const DrawRect square{srx - grow, sry - grow, srx + grow, sry + grow};
+  bool whole = !(std::isfinite(square.xmin) && std::isfinite(square.xmax) &&
+                 std::isfinite(square.ymin) && std::isfinite(square.ymax) && sra >= 0);
+  for (int t = 0; t < kEntityTables && !whole; ++t) {
+    whole = index.Seen(static_cast<EntityTable>(t)) != TableSize(doc, static_cast<EntityTable>(t));
+  }
+  if (whole) return GetElement2(doc, attr, srx, sry, sra, etp, eno, picx, picy);
+  thread_local std::vector<EntityRef> found;
+  thread_local Candidates candidates;
+  index.Query(square, found);
+  for (std::vector<size_t>& c : candidates)
+    c.clear();
+  for (const EntityRef& e : found)
+    candidates[e.table].push_back(e.index);
+  for (std::vector<size_t>& c : candidates)
+    std::sort(c.begin(), c.end());
+  Snap snap;
+  const bool hit = Picker(doc, attr, {{srx, sry}, sra}, &candidates).Run(etp, eno, snap);
+  return Finish(hit, snap, etp, eno, picx, picy);
 }
 
 double FoldAngle(double a) {

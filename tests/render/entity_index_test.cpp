@@ -128,13 +128,14 @@ TEST(EntityIndex, ForEachVisitsInTableOrderAndStopsWhenAsked) {
 }
 
 // A text a code may replace by a file name of any length is found everywhere; a text with no
-// characters draws nothing and is found nowhere.
-TEST(EntityIndex, CodeTextsAreFoundEverywhereAndEmptyTextsNowhere) {
+// characters draws nothing, but a pick snaps to its start point, so it is found there only.
+TEST(EntityIndex, CodeTextsAreFoundEverywhereAndEmptyTextsAtTheirStartPoint) {
   TJGdata doc;
   for (const std::u16string st : {u"%f", u"", u"AB"}) {
     TEntText t;
     t.st = st;
     t.mw = t.mh = 1;
+    t.x1 = t.y1 = 0.5;
     t.x2 = 2;
     doc.EntText.push_back(t);
   }
@@ -142,13 +143,16 @@ TEST(EntityIndex, CodeTextsAreFoundEverywhereAndEmptyTextsNowhere) {
   SetUpStartAttributes(attr);
   EntityIndex index;
   index.Build(doc, attr);
-  EntitySet far, near;
+  EntitySet far, near, start;
   index.Query({1e6, 1e6, 1e6 + 1, 1e6 + 1}, far);
-  index.Query({-1, -1, 1, 1}, near);
+  index.Query({-1, -1, 0.4, 0.4}, near);
+  index.Query({0.45, 0.45, 0.55, 0.55}, start);
   EXPECT_TRUE(far.Contains(kTableText, 0));
   EXPECT_FALSE(far.Contains(kTableText, 2));
+  EXPECT_FALSE(far.Contains(kTableText, 1));
   EXPECT_TRUE(near.Contains(kTableText, 2));
   EXPECT_FALSE(near.Contains(kTableText, 1));
+  EXPECT_TRUE(start.Contains(kTableText, 1));
 }
 
 // Many entities appended to a large drawing (a solid fill's pieces, a dense hatch) go into a

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "common/geometry.h"
+#include "render/entity_index.h"
+#include "support/random_drawing.h"
 
 namespace vardo {
 namespace {
@@ -50,9 +53,19 @@ class Picking : public ::testing::Test {
  protected:
   Picking() { SetUpStartAttributes(attr); }
 
+  // Every pick also goes through an entity index over the drawing, which must find the same.
   Picked Pick(double x, double y, double h = kH) const {
     Picked p;
     p.hit = GetElement2(doc, attr, x, y, h, p.etp, p.eno, p.x, p.y);
+    EntityIndex index;
+    index.Build(doc, attr);
+    Picked q;
+    q.hit = GetElement2(doc, attr, index, x, y, h, q.etp, q.eno, q.x, q.y);
+    EXPECT_EQ(q.hit, p.hit) << "through the index";
+    EXPECT_EQ(q.etp, p.etp) << "through the index";
+    EXPECT_EQ(q.eno, p.eno) << "through the index";
+    EXPECT_EQ(q.x, p.x) << "through the index";
+    EXPECT_EQ(q.y, p.y) << "through the index";
     return p;
   }
 
@@ -827,6 +840,65 @@ std::vector<double> SampleAngles(double turns, int n) {
 }
 
 // Within 64 turns the folds step exactly like the loops, rounding at every step included.
+// Picks through the entity index find what the walk over every table finds, on random drawings
+// of every kind: random places, entities' own points, and the reach of curves as picking
+// measures them, with hidden layers and auxiliary entities shown or not; after entities are
+// appended (the index updated, or not yet) as well.
+TEST(PickingThroughTheIndex, FindsWhatTheWalkFinds) {
+  size_t hits = 0;
+  for (const unsigned seed : {1u, 2u, 3u, 4u}) {
+    std::mt19937 rng(seed);
+    TJGdata doc = test::RandomDrawing(rng, 600, 100);
+    TgraAttribute attr;
+    SetUpStartAttributes(attr);
+    attr.SetDispHojo(static_cast<int32_t>(seed % 2));
+    for (int layer = 0; layer < 256; layer += 7)
+      attr.dspLay[static_cast<size_t>(layer)].sta = 3;
+    EntityIndex index;
+    index.Build(doc, attr);
+    std::uniform_real_distribution<double> unit(0, 1);
+    constexpr std::array<double, 6> kHalfSizes = {0, 0.01, 0.3, 2, 15, 1e9};
+    const auto compare = [&](const char* stage) {
+      for (int k = 0; k < 4000; ++k) {
+        double x = (unit(rng) - 0.5) * 120, y = (unit(rng) - 0.5) * 120;
+        const double h = kHalfSizes[rng() % kHalfSizes.size()];
+        // Near a curve's largest semi-axis from its centre, or an entity's stored point.
+        if (k % 3 == 1 && !doc.EntArc.empty()) {
+          const TEntArc& a = doc.EntArc[rng() % doc.EntArc.size()];
+          const double s = doc.ScaleOf(a.att.LGrp), t = unit(rng) * 2 * kPi;
+          const double r = std::max(std::fabs(a.cr), std::fabs(a.cr * a.he)) / s;
+          x = a.cx / s + r * std::cos(t) * (0.9 + 0.2 * unit(rng));
+          y = a.cy / s + r * std::sin(t) * (0.9 + 0.2 * unit(rng));
+        } else if (k % 3 == 2 && !doc.EntText.empty()) {
+          const TEntText& t = doc.EntText[rng() % doc.EntText.size()];
+          const double s = doc.ScaleOf(t.att.LGrp);
+          x = t.x1 / s + (unit(rng) - 0.5) * 2 * h;
+          y = t.y1 / s + (unit(rng) - 0.5) * 2 * h;
+        }
+        Picked p, q;
+        p.hit = GetElement2(doc, attr, x, y, h, p.etp, p.eno, p.x, p.y);
+        q.hit = GetElement2(doc, attr, index, x, y, h, q.etp, q.eno, q.x, q.y);
+        ASSERT_EQ(q.hit, p.hit) << stage << " seed " << seed << " pick " << k;
+        ASSERT_EQ(q.etp, p.etp) << stage << " seed " << seed << " pick " << k;
+        ASSERT_EQ(q.eno, p.eno) << stage << " seed " << seed << " pick " << k;
+        ASSERT_EQ(q.x, p.x) << stage << " seed " << seed << " pick " << k;
+        ASSERT_EQ(q.y, p.y) << stage << " seed " << seed << " pick " << k;
+        hits += p.hit ? 1 : 0;
+      }
+    };
+    compare("built");
+    std::mt19937 more_rng(seed + 100);
+    const TJGdata more = test::RandomDrawing(more_rng, 300, 100);
+    doc.EntLine.insert(doc.EntLine.end(), more.EntLine.begin(), more.EntLine.end());
+    doc.EntCirc.insert(doc.EntCirc.end(), more.EntCirc.begin(), more.EntCirc.end());
+    doc.EntText.insert(doc.EntText.end(), more.EntText.begin(), more.EntText.end());
+    compare("appended, not yet updated");
+    index.Update(doc, attr);
+    compare("appended and updated");
+  }
+  EXPECT_GT(hits, 5000u);  // the picks found something
+}
+
 TEST(FoldAngle, MatchesTheSteppingLoopsWithinSixtyFourTurns) {
   std::vector<double> values = SampleAngles(64, 20000);
   for (double a : {0.0, kTwoPi, -kTwoPi, 2 * kTwoPi, -2 * kTwoPi, kPi, -kPi, 3 * kPi, -3 * kPi,
