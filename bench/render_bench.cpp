@@ -1,7 +1,17 @@
-// Redrawing a generated drawing into a 1920 x 1080 surface, against cairo drawing the same
-// geometry aliased with one-pixel lines: the plain walk, the window's culled and threaded
+// Redrawing a generated drawing into a 1920 x 1080 surface, against cairo and AGG drawing the
+// same geometry aliased with one-pixel lines: the plain walk, the window's culled and threaded
 // redraw, the redraw of a view zoomed in on a hundredth of a million entities, and building
 // the entity index.
+#include <agg_arc.h>
+#include <agg_ellipse.h>
+#include <agg_pixfmt_rgba.h>
+#include <agg_rasterizer_outline.h>
+#include <agg_rasterizer_scanline_aa.h>
+#include <agg_renderer_base.h>
+#include <agg_renderer_primitives.h>
+#include <agg_renderer_scanline.h>
+#include <agg_rendering_buffer.h>
+#include <agg_scanline_bin.h>
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -110,6 +120,12 @@ void Redraw(benchmark::State& state, const ViewState& view, bool fast) {
   state.counters["entities"] = doc.EntLineN() + doc.EntCircN() + doc.EntArcN() + doc.EntPntN() +
                                static_cast<double>(doc.EntSld3.size() + doc.EntSld4.size());
   state.counters["threads"] = fast ? MachineThreads() : 1;
+  size_t ink = 0;
+  for (int row = 0; row < kHeight; ++row) {
+    for (int col = 0; col < kWidth; ++col)
+      ink += (surface.GetPixel(col, row) & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+  }
+  state.counters["ink"] = static_cast<double>(ink) / (kWidth * kHeight);
   // The entities the culled redraw visits: those whose boxes meet what the view shows.
   DrawRect shown;
   if (fast && SurfaceRect(view, 0, 0, kWidth, kHeight, shown)) {
@@ -218,6 +234,103 @@ void BM_Cairo(benchmark::State& state) {
   cairo_surface_destroy(surface);
 }
 
+// The same geometry with AGG's aliased primitives: lines and the chords of circles and arcs by
+// its Bresenham outline renderer, solids by its scanline rasterizer with binary coverage, points
+// as Bresenham circles of radius 1; y down as the surface keeps its rows.
+class AggPainter {
+ public:
+  using PixelFormat = agg::pixfmt_rgba32;
+  using Base = agg::renderer_base<PixelFormat>;
+
+  AggPainter(Base& base, const TgraAttribute& attr)
+      : primitives_(base), outline_(primitives_), solid_(base), attr_(attr) {
+    // Binary coverage: a pixel is in when its centre is.
+    rasterizer_.gamma(agg::gamma_threshold(0.5));
+  }
+
+  void Colour(int col) {
+    const uint32_t c = attr_.GetAttrColcol(col);
+    const agg::rgba8 colour(c & 0xFF, c >> 8 & 0xFF, c >> 16 & 0xFF);
+    primitives_.line_color(colour);
+    solid_.color(colour);
+  }
+  static double Y(double y) { return kHeight - y; }
+  static int Sub(double v) {
+    return agg::iround(v * static_cast<int>(agg::line_bresenham_interpolator::subpixel_scale));
+  }
+
+  template <typename Solid>
+  void Fill(const Solid& e, std::initializer_list<std::pair<double, double>> corners) {
+    Colour(e.att.Col);
+    rasterizer_.reset();
+    bool first = true;
+    for (const auto& [x, y] : corners) {
+      if (first) {
+        rasterizer_.move_to_d(x, Y(y));
+      } else {
+        rasterizer_.line_to_d(x, Y(y));
+      }
+      first = false;
+    }
+    agg::render_scanlines(rasterizer_, scanline_, solid_);
+  }
+
+  void Draw(const TJGdata& doc) {
+    for (const TEntSld3& e : doc.EntSld3)
+      Fill(e, {{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}});
+    for (const TEntSld4& e : doc.EntSld4)
+      Fill(e, {{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}, {e.x4, e.y4}});
+    for (const TEntLine& e : doc.EntLine) {
+      Colour(e.att.Col);
+      primitives_.line(Sub(e.x1), Sub(Y(e.y1)), Sub(e.x2), Sub(Y(e.y2)), true);
+    }
+    for (const TEntCircle& e : doc.EntCirc) {
+      Colour(e.att.Col);
+      agg::ellipse circle(e.cx, Y(e.cy), e.cr, e.cr);
+      outline_.add_path(circle);
+    }
+    // Anticlockwise with y up is clockwise with y down.
+    for (const TEntArc& e : doc.EntArc) {
+      Colour(e.att.Col);
+      agg::arc arc(e.cx, Y(e.cy), e.cr, e.cr, -e.sa * kPi / 180, -e.ea * kPi / 180, false);
+      outline_.add_path(arc);
+    }
+    for (const TEntPnt& e : doc.EntPnt) {
+      Colour(e.att.Col);
+      primitives_.ellipse(agg::iround(e.px), agg::iround(Y(e.py)), 1, 1);
+    }
+  }
+
+ private:
+  agg::renderer_primitives<Base> primitives_;
+  agg::rasterizer_outline<agg::renderer_primitives<Base>> outline_;
+  agg::renderer_scanline_bin_solid<Base> solid_;
+  agg::rasterizer_scanline_aa<> rasterizer_;
+  agg::scanline_bin scanline_;
+  const TgraAttribute& attr_;
+};
+
+void BM_Agg(benchmark::State& state) {
+  const TJGdata& doc = Drawing(static_cast<int>(state.range(0)));
+  TgraAttribute attr;
+  SetUpStartAttributes(attr);
+  std::vector<agg::int8u> pixels(size_t{kWidth} * kHeight * 4);
+  agg::rendering_buffer buffer(pixels.data(), kWidth, kHeight, kWidth * 4);
+  AggPainter::PixelFormat format(buffer);
+  AggPainter::Base base(format);
+  AggPainter painter(base, attr);
+  for (auto _ : state) {
+    base.clear(agg::rgba8(255, 255, 255));
+    painter.Draw(doc);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+  // The share of pixels drawn on, to hold beside ours.
+  size_t ink = 0;
+  for (size_t k = 0; k < pixels.size(); k += 4)
+    ink += pixels[k] != 255 || pixels[k + 1] != 255 || pixels[k + 2] != 255 ? 1 : 0;
+  state.counters["ink"] = static_cast<double>(ink) / (kWidth * kHeight);
+}
+
 // Building the entity index of a drawing, as start-up does once it is read.
 void BM_EntityIndexBuild(benchmark::State& state) {
   const TJGdata& doc = Drawing(static_cast<int>(state.range(0)));
@@ -235,6 +348,7 @@ BENCHMARK(BM_GLDrawALL)->Arg(140000)->Arg(1000000)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_Redraw)->Arg(140000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RedrawZoomed)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Cairo)->Arg(140000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Agg)->Arg(140000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -243,7 +357,11 @@ int main(int argc, char** argv) {
       argc, argv,
       {{"BM_GLDrawALL/140000", "BM_Cairo/140000"},
        {"BM_GLDrawALL/1000000", "BM_Cairo/1000000"},
+       {"BM_GLDrawALL/140000", "BM_Agg/140000"},
+       {"BM_GLDrawALL/1000000", "BM_Agg/1000000"},
        {"BM_Redraw/140000/real_time", "BM_Cairo/140000"},
        {"BM_Redraw/1000000/real_time", "BM_Cairo/1000000"},
+       {"BM_Redraw/140000/real_time", "BM_Agg/140000"},
+       {"BM_Redraw/1000000/real_time", "BM_Agg/1000000"},
        {"BM_RedrawZoomed/1000000/real_time", "BM_Redraw/1000000/real_time"}});
 }

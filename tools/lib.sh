@@ -40,8 +40,8 @@ VARDO_NATIVE_PACKAGES=(build-essential cmake pkg-config libgtest-dev libgmock-de
   fonts-ipafont-mincho)
 
 # The benchmarks (preset release): Google Benchmark and the peers they are measured against,
-# OpenCV, GEOS and cairo.
-VARDO_BENCH_PACKAGES=(libbenchmark-dev libopencv-dev libgeos-dev libcairo2-dev)
+# OpenCV, GEOS, cairo and AGG.
+VARDO_BENCH_PACKAGES=(libbenchmark-dev libopencv-dev libgeos-dev libcairo2-dev libagg-dev)
 
 # The Windows build (preset win) and its tests under Wine: the cross compiler, GoogleTest's
 # sources, Wine, a virtual display (xvfb-run needs xauth), the locale sources localedef reads,
