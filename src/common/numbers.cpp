@@ -12,8 +12,9 @@ namespace vardo {
 
 namespace {
 
-bool IsDigit(char16_t c) {
-  return c >= u'0' && c <= u'9';
+template <typename Char>
+bool IsDigit(Char c) {
+  return c >= Char{'0'} && c <= Char{'9'};
 }
 
 int HexValue(char16_t c) {
@@ -23,9 +24,10 @@ int HexValue(char16_t c) {
   return -1;
 }
 
-size_t SkipBlanks(std::u16string_view s) {
+template <typename Char>
+size_t SkipBlanks(std::basic_string_view<Char> s) {
   size_t i = 0;
-  while (i < s.size() && s[i] == u' ')
+  while (i < s.size() && s[i] == Char{' '})
     ++i;
   return i;
 }
@@ -80,11 +82,16 @@ constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 
 }  // namespace
 
-double ValFloat(std::u16string_view s) {
+namespace {
+
+// The rules for both kinds of text: a line of bytes that is all ASCII reads as its widened
+// UTF-16 form does.
+template <typename Char>
+double ValFloatOf(std::basic_string_view<Char> s) {
   size_t i = SkipBlanks(s);
   const size_t n = s.size();
   bool negative = false;
-  if (i < n && (s[i] == u'+' || s[i] == u'-')) negative = s[i++] == u'-';
+  if (i < n && (s[i] == Char{'+'} || s[i] == Char{'-'})) negative = s[i++] == Char{'-'};
 
   // The grammar is checked here, not left to from_chars, which would also take "inf", "nan"
   // and hexadecimal forms.
@@ -93,8 +100,8 @@ double ValFloat(std::u16string_view s) {
   // more than 15 leave the fast path below, so the gathering stops before it could overflow.
   uint64_t mantissa = 0;
   int digits = 0;
-  auto take = [&](char16_t c) {
-    const unsigned d = static_cast<unsigned>(c - u'0');
+  auto take = [&](Char c) {
+    const unsigned d = static_cast<unsigned>(c - Char{'0'});
     if (digits == 0 && d == 0) return;
     if (++digits <= 16) mantissa = mantissa * 10 + d;
   };
@@ -102,7 +109,7 @@ double ValFloat(std::u16string_view s) {
   for (; i < n && IsDigit(s[i]); ++i)
     take(s[i]);
   size_t frac_length = 0;
-  const bool has_point = i < n && s[i] == u'.';
+  const bool has_point = i < n && s[i] == Char{'.'};
   if (has_point) {
     const size_t frac_begin = ++i;
     for (; i < n && IsDigit(s[i]); ++i)
@@ -112,13 +119,13 @@ double ValFloat(std::u16string_view s) {
   if (i - int_begin == static_cast<size_t>(has_point)) return 0.0;  // no digit at all
   int exponent = 0;
   bool exponent_small = true;
-  if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+  if (i < n && (s[i] == Char{'e'} || s[i] == Char{'E'})) {
     ++i;
     bool exp_negative = false;
-    if (i < n && (s[i] == u'+' || s[i] == u'-')) exp_negative = s[i++] == u'-';
+    if (i < n && (s[i] == Char{'+'} || s[i] == Char{'-'})) exp_negative = s[i++] == Char{'-'};
     const size_t exp_begin = i;
     for (; i < n && IsDigit(s[i]); ++i) {
-      if (exponent < 100000) exponent = exponent * 10 + (s[i] - u'0');
+      if (exponent < 100000) exponent = exponent * 10 + (s[i] - Char{'0'});
     }
     if (i == exp_begin) return 0.0;
     if (exp_negative) exponent = -exponent;
@@ -145,6 +152,16 @@ double ValFloat(std::u16string_view s) {
   auto [ptr, ec] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), v);
   if (ec != std::errc() || ptr != narrow.data() + narrow.size() || !std::isfinite(v)) return 0.0;
   return negative ? -v : v;
+}
+
+}  // namespace
+
+double ValFloat(std::u16string_view s) {
+  return ValFloatOf(s);
+}
+
+double ValFloat(std::string_view s) {
+  return ValFloatOf(s);
 }
 
 std::string IntStrA(int v) {

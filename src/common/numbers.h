@@ -13,6 +13,8 @@ int ValInt(std::u16string_view s);
 // The number the whole of s denotes ("." is the decimal point whatever the locale), else 0.0.
 // Never returns NaN or infinity: a value too large for a double reads as 0.
 double ValFloat(std::u16string_view s);
+// The same rules on bytes: ASCII text reads as its UTF-16 form does.
+double ValFloat(std::string_view s);
 
 std::u16string IntStr(int v);
 

@@ -237,6 +237,31 @@ class TJGdata::Reader {
     Dispatch();
   }
 
+  // A line of four numbers, the most common record, read from its bytes as ParseLine reads it
+  // widened: all ASCII, no quote and no "=", exactly four fields between blanks and tabs, the
+  // first of which cannot start a keyword. False, having done nothing, for any other line.
+  bool ParseNumberLine(std::string_view line) {
+    std::array<std::string_view, 4> f;
+    int k = 0;
+    const size_t len = line.size();
+    size_t i = 0;
+    for (;;) {
+      while (i < len && (line[i] == ' ' || line[i] == '\t'))
+        ++i;
+      if (i >= len) break;
+      if (k == 4) return false;
+      const size_t start = i;
+      for (; i < len && line[i] != ' ' && line[i] != '\t'; ++i) {
+        const char c = line[i];
+        if ((static_cast<unsigned char>(c) & 0x80) != 0 || c == '"' || c == '=') return false;
+      }
+      f[static_cast<size_t>(k++)] = line.substr(start, i - start);
+    }
+    if (k != 4 || MayStartKeyword(static_cast<char16_t>(f[0][0]))) return false;
+    Line(ValFloat(f[0]), ValFloat(f[1]), ValFloat(f[2]), ValFloat(f[3]));
+    return true;
+  }
+
  private:
   // Splits a line into fields: blanks and tabs separate; a double quote (dropped) or "="
   // (kept) ends the splitting, so the rest of the line, blanks included, joins the field.
@@ -301,7 +326,7 @@ class TJGdata::Reader {
     }
     // Every keyword starts with one of these; anything else can only be a four-number line.
     if (!MayStartKeyword(f0[0])) {
-      if (n == 4) Line();
+      if (n == 4) Line(F(0), F(1), F(2), F(3));
       return;
     }
     if (f0 == u"hk" && n >= 2) {
@@ -535,7 +560,7 @@ class TJGdata::Reader {
       e.cx = F(1), e.cy = F(2), e.cr = F(3), e.he = F(4), e.ka = F(5), e.sa = F(6), e.da = F(7);
       e.ri = F(8);
     } else if (n == 4) {
-      Line();
+      Line(F(0), F(1), F(2), F(3));
       return;
     } else {
       return;
@@ -543,17 +568,17 @@ class TJGdata::Reader {
     EndEntity(false);
   }
 
-  void Line() {
+  void Line(double x1, double y1, double x2, double y2) {
     TJGdata& d = d_;
     if (d.w_DimFl) {
       TEntLine& e = d.EntSunLine;
       d.SetEntAttr(e.att);
       e.CrvNo = 0;
-      e.x1 = F(0), e.y1 = F(1), e.x2 = F(2), e.y2 = F(3);
+      e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2;
     } else {
       TEntLine& e = Store(d.EntLine, kEntLine);
       e.CrvNo = d.w_CrvFl ? d.w_CrvNo : 0;
-      e.x1 = F(0), e.y1 = F(1), e.x2 = F(2), e.y2 = F(3);
+      e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2;
     }
     EndEntity(true);
   }
@@ -663,7 +688,8 @@ void TJGdata::ReadTempBytes(std::string bytes) {
 
   AnsiCodec ansi;
   ForEachLine(text.data(), text.size(), [&](const char* p, size_t n) {
-    // ASCII reads the same in every byte encoding.
+    // ASCII reads the same in every byte encoding; the lines of four numbers need no widening.
+    if (reader.ParseNumberLine(std::string_view(p, n))) return;
     if (!WidenAscii(p, n, line)) {
       line.clear();
       if (enc == TextEncoding::Utf8Bom) {

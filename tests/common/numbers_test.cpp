@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -58,8 +60,14 @@ TEST(ValFloat, ReadsDecimalPointOnly) {
       {u"nan", 0},   {u"1e400", 0}, {u"-1e400", 0},      {u"0x10", 0},     {u"", 0},
       {u"１", 0},
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
     EXPECT_EQ(ValFloat(c.text), c.value);
+    // The same text as bytes, where it is ASCII.
+    const std::u16string_view text = c.text;
+    if (std::all_of(text.begin(), text.end(), [](char16_t u) { return u < 0x80; })) {
+      EXPECT_EQ(ValFloat(std::string(text.begin(), text.end())), c.value);
+    }
+  }
 }
 
 TEST(ValFloat, LongMantissaIsExact) {

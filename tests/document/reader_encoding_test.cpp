@@ -150,6 +150,34 @@ TEST(ReaderEncoding, RandomBytesNeverCrash) {
   }
 }
 
+// Lines of numbers are read from their bytes, every other line widened first; a text read as
+// bytes and the same text read as UTF-16 (always widened) give the same drawing, whatever the
+// mix of numbers, blanks, tabs, quotes, "=", keywords and letters on a line.
+TEST(ReaderEncoding, BytesAndUtf16ReadTheSame) {
+  std::mt19937 rng(2026);
+  const std::string pieces[] = {"1",  "-2.5", "0.125", "1e3", "+4",  ".5",   "7.",  "1e999", "x",
+                                "lc", "ci",   "sl",    "pl",  "msg", "#",    "hp",  "e",     "\"",
+                                "=",  " ",    " ",     " ",   "\t",  "1.5.", "--1", "0x10",  "h"};
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes;
+    for (int line = 0; line < 40; ++line) {
+      const int n = static_cast<int>(rng() % 12);
+      for (int k = 0; k < n; ++k)
+        bytes += pieces[rng() % std::size(pieces)];
+      bytes += rng() % 4 == 0 ? "\r\n" : "\n";
+    }
+    std::u16string wide(bytes.begin(), bytes.end());
+    TJGdata narrow_read = Read(bytes), wide_read = Read(Utf16Bytes(wide, false));
+    ASSERT_EQ(narrow_read.EntLineN(), wide_read.EntLineN()) << bytes;
+    for (TJGdata* d : {&narrow_read, &wide_read}) {
+      d->S_Init();
+      d->SendMem(u"hd");
+      d->S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+    }
+    ASSERT_EQ(narrow_read.TempFileBytes(), wide_read.TempFileBytes()) << bytes;
+  }
+}
+
 TEST(ReaderEncoding, NulEndsTheText) {
   using namespace std::string_literals;
   EXPECT_EQ(Read("ci 0 0 1\n\0ci 0 0 2\n"s).EntCircN(), 1);
