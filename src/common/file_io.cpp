@@ -42,21 +42,26 @@ bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes) {
   if (!FileExists(path)) return false;
   FILE* f = system_calls::OpenForReading(path);
   if (!f) return false;
-  bool ok = true;
+  // The size the file has now is read straight into place; a file of unknown size, or one that
+  // has grown since, goes on in chunks up to its end.
+  size_t expected = 0;
   if (std::fseek(f, 0, SEEK_END) == 0) {
-    long size = std::ftell(f);
-    if (size > 0) bytes.reserve(static_cast<size_t>(size));
+    const long size = std::ftell(f);
+    if (size > 0) expected = static_cast<size_t>(size);
     std::fseek(f, 0, SEEK_SET);
   }
-  char chunk[1 << 16];
-  for (;;) {
-    size_t got = std::fread(chunk, 1, sizeof chunk, f);
-    bytes.append(chunk, got);
-    if (got < sizeof chunk) {
-      ok = !std::ferror(f);
-      break;
+  bytes.resize(expected);
+  const size_t have = expected > 0 ? std::fread(bytes.data(), 1, expected, f) : 0;
+  bytes.resize(have);
+  if (have == expected) {
+    char chunk[1 << 16];
+    for (;;) {
+      const size_t got = std::fread(chunk, 1, sizeof chunk, f);
+      bytes.append(chunk, got);
+      if (got < sizeof chunk) break;
     }
   }
+  const bool ok = !std::ferror(f);
   std::fclose(f);
   if (!ok) bytes.clear();
   return ok;
