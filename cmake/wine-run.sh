@@ -89,14 +89,20 @@ dpi_done="$WINEPREFIX/vardo-dpi-$dpi"
 dpi_missing() {
   [ -n "$dpi" ] && [ ! -f "$dpi_done" ]
 }
+# The value is checked through the server that holds it (a server kept running for a whole test
+# run, below, writes the registry to disk only when it ends), read from a file: Wine's helpers
+# would hold a pipe open.
 set_dpi() {
   "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
     </dev/null >/dev/null 2>&1 9>&-
-  "$wineserver" -w 9>&-
-  if ! grep -qi "\"LogPixels\"=dword:$(printf '%08x' "$dpi")" "$WINEPREFIX/user.reg"; then
+  answer=$(mktemp) || return 1
+  "$wine" reg query 'HKCU\Control Panel\Desktop' /v LogPixels </dev/null >"$answer" 2>/dev/null 9>&-
+  if ! grep -qi "LogPixels.*0x$(printf '%x' "$dpi")\b" "$answer"; then
+    rm -f "$answer"
     echo "wine-run.sh: cannot set the prefix $WINEPREFIX to $dpi DPI" >&2
     return 1
   fi
+  rm -f "$answer"
   touch "$dpi_done"
 }
 
