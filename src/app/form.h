@@ -9,6 +9,7 @@
 
 #include "app/form_drawing.h"
 #include "attributes/graphics_attributes.h"
+#include "common/stopwatch.h"
 #include "common/view_state.h"
 #include "document/model.h"
 #include "font/glyph.h"
@@ -31,10 +32,11 @@ inline constexpr char16_t kExchangeFileName[] = u"JWC_TEMP.TXT";
 // vardo-script's "print timings".
 struct FormTimings {
   double read = 0;     // reading the exchange file
-  double index = 0;    // building the entity index
+  double index = 0;    // building the entity index, on its own thread while the first redraw runs
   double extents = 0;  // the last extents computation
   double redraw = 0;   // the last redraw, back buffer included
   double marking = 0;  // the last marking raster drawn
+  double first = 0;    // from the start of reading to the end of the first redraw
 };
 
 // The entity a click found: its kind and index (etp, eno) and the point picked on it.
@@ -156,7 +158,9 @@ class TForm1 {
   // The pixels marked when the last run began, noted by its scan when "端点補正" is ticked: the
   // end correction keeps only the parts of pieces that lie on them.
   MarkedPixels Marked;
-  FormTimings Timings;  // set by FormShow, ZoomAll and Redraw; read by the tools
+  // Set by FormShow, ZoomAll and Redraw; read by the tools through GetTimings, which waits for the
+  // index to be built and fills in how long that took.
+  FormTimings GetTimings() const;
   // The marks: the clicks kept in drawing coordinates and the raster they are filled on.
   const Marking& Marks() const { return marking_; }
 
@@ -229,6 +233,8 @@ class TForm1 {
   // drawing, the display and the view stay as they were, and made ready on a thread of their
   // own from a region's click on.
   FormDrawing drawing_;
+  FormTimings Timings;
+  Stopwatch shown_;  // started as FormShow begins reading
 };
 
 }  // namespace vardo

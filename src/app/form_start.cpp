@@ -56,13 +56,19 @@ void TForm1::FormShow() {
   window_.SetText(Control::LabelN, u"");
   OKflag = false;
 
-  const Stopwatch reading;
+  shown_ = Stopwatch();
   drawing_.Open().OpenTempFile(ExeDir + kExchangeFileName);
-  Timings.read = reading.Millis();
-  const Stopwatch indexing;
-  drawing_.ChangeIndex().Build(drawing_.Doc(), GraAttr);
-  Timings.index = indexing.Millis();
-  drawing_.Change().S_Init();
+  Timings.read = shown_.Millis();
+  TJGdata& doc = drawing_.Change();
+  doc.S_Init();
+  doc.A_LGrp(doc.CurLGrp);
+  doc.A_Lay(doc.CurLay);
+  doc.A_Col(col, 1);
+  doc.A_PCol(col, 1);
+  doc.A_Ltp(ltp, 1);
+  doc.A_Attr(1);
+  // The first picture walks the tables while the index is built; everything after it waits.
+  drawing_.StartIndex(GraAttr);
 
   FillList(window_, Control::ComboBox1, LineColourItems());
   FillList(window_, Control::ComboBox2, LineTypeItems());
@@ -84,14 +90,6 @@ void TForm1::FormShow() {
 
   ZoomAll();  // only computes the view: nothing is drawn before the first paint
   FirstDrawFlag = true;
-
-  TJGdata& doc = drawing_.Change();
-  doc.A_LGrp(doc.CurLGrp);
-  doc.A_Lay(doc.CurLay);
-  doc.A_Col(col, 1);
-  doc.A_PCol(col, 1);
-  doc.A_Ltp(ltp, 1);
-  doc.A_Attr(1);
 
   if (doc.IPointN > 1) {
     grd = 1;

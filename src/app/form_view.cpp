@@ -90,14 +90,28 @@ void TForm1::Redraw() {
   g.GraBoxXY(0, 0, w - 1, h - 1);
   if (grd == 1) DrawGrid(g);
   DrawMarks(g);
-  drawing_.ChangeIndex().Update(drawing_.Doc(), GraAttr);
-  GLDrawALL(drawing_.Doc(), g, EscPoll(),
-            PlainRedraw ? DrawWalk() : DrawWalk{&drawing_.Index(), MachineThreads()});
+  // Until the index is built (the first picture), the threads walk every table.
+  DrawWalk walk;
+  if (!PlainRedraw) {
+    walk.threads = MachineThreads();
+    if (drawing_.IndexReady()) {
+      drawing_.ChangeIndex().Update(drawing_.Doc(), GraAttr);
+      walk.index = &drawing_.Index();
+    }
+  }
+  GLDrawALL(drawing_.Doc(), g, EscPoll(), walk);
   TakeBackBuffer();
   Timings.redraw = drawing.Millis();
+  if (Timings.first == 0) Timings.first = shown_.Millis();
   // The marks follow the drawing into the new picture.
   marking_.Forget();
   ShowMarksAgain();
+}
+
+FormTimings TForm1::GetTimings() const {
+  FormTimings t = Timings;
+  t.index = drawing_.IndexMillis();
+  return t;
 }
 
 void TForm1::DrawGrid(Graphics& g) {

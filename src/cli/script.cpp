@@ -135,7 +135,8 @@ std::string Millis(double ms) {
 
 std::string TimingsLine(const FormTimings& t) {
   return "read " + Millis(t.read) + " index " + Millis(t.index) + " extents " + Millis(t.extents) +
-         " redraw " + Millis(t.redraw) + " marking " + Millis(t.marking);
+         " redraw " + Millis(t.redraw) + " marking " + Millis(t.marking) + " first " +
+         Millis(t.first);
 }
 
 std::u16string ViewLine(const ViewState& v) {
@@ -306,7 +307,7 @@ class Command {
     } else if (what == "hat") {
       line = IntStr(form.HatX) + u" " + IntStr(form.HatY);
     } else if (what == "timings") {
-      out_ << TimingsLine(form.Timings) << '\n';
+      out_ << TimingsLine(form.GetTimings()) << '\n';
       return true;
     } else if (what == "edits") {
       line = w_.GetText(Control::Edit1) + u"|" + w_.GetText(Control::ComboBox4) + u"|" +

@@ -358,9 +358,9 @@ TEST_F(HatchOpsTest, OnlyLinesTheDocumentTookAreCounted) {
   EXPECT_EQ(form().Drawing()->EntLineN(), 4);
 }
 
-// The redraw culls with the entity index and draws in bands on several threads; as hatch
-// lines come with runs and go with Delete, and at zoomed views where most of them lie outside,
-// it shows what the plain walk over every entity shows.
+// The redraw culls with the entity index and draws in bands on several threads; from the first
+// picture on, as hatch lines come with runs and go with Delete, and at zoomed views where most of
+// them lie outside, it shows what the plain walk over every entity shows.
 TEST_F(HatchOpsTest, TheRedrawShowsWhatThePlainWalkShowsAsHatchComesAndGoes) {
   HeadlessWindow& w = Open();
   auto expect_plain_picture = [&](const char* step) {
@@ -370,6 +370,8 @@ TEST_F(HatchOpsTest, TheRedrawShowsWhatThePlainWalkShowsAsHatchComesAndGoes) {
     form().PlainRedraw = false;
     EXPECT_EQ(w.Screen(), fast) << step;
   };
+  // The first picture may be drawn while the index is still being built.
+  expect_plain_picture("the first picture");
   MarkSquare();
   w.Type(Control::Edit1, u"3");
   w.Click(Control::Button3);

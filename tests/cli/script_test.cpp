@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -97,24 +98,25 @@ TEST_F(ScriptTest, PrintsTheTimingsOfStartUpAndOfTheLastRedraw) {
   std::string before, after;
   std::getline(lines, before);
   std::getline(lines, after);
-  EXPECT_EQ(before, "read 0.0 index 0.0 extents 0.0 redraw 0.0 marking 0.0");
-  // Five names, each with its milliseconds to one decimal.
+  EXPECT_EQ(before, "read 0.0 index 0.0 extents 0.0 redraw 0.0 marking 0.0 first 0.0");
+  // Six names, each with its milliseconds to one decimal.
   std::istringstream fields(after);
   std::string name, ms;
-  double redraw = -1;
-  for (const char* expected : {"read", "index", "extents", "redraw", "marking"}) {
+  std::map<std::string, double> millis;
+  for (const char* expected : {"read", "index", "extents", "redraw", "marking", "first"}) {
     ASSERT_TRUE(fields >> name >> ms) << after;
     EXPECT_EQ(name, expected) << after;
     ASSERT_TRUE(
         ms.size() >= 3 && ms[ms.size() - 2] == '.' &&
         std::all_of(ms.begin(), ms.end(), [](char c) { return c == '.' || std::isdigit(c); }))
         << after;
-    if (name == "redraw") redraw = std::stod(ms);
+    millis[name] = std::stod(ms);
   }
   EXPECT_FALSE(fields >> name) << after;
   // Clearing and copying a million and a half pixels takes well over a twentieth of a
-  // millisecond.
-  EXPECT_GT(redraw, 0) << after;
+  // millisecond; the first picture came after reading, at the end of that redraw.
+  EXPECT_GT(millis["redraw"], 0) << after;
+  EXPECT_GE(millis["first"], millis["read"] + millis["redraw"] - 0.2) << after;
 }
 
 TEST_F(ScriptTest, ARunThenOkWritesBothFilesAndEndsTheScenario) {
