@@ -17,10 +17,11 @@ bool IsDigit(Char c) {
   return c >= Char{'0'} && c <= Char{'9'};
 }
 
-int HexValue(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+template <typename Char>
+int HexValue(Char c) {
+  if (c >= Char{'0'} && c <= Char{'9'}) return c - Char{'0'};
+  if (c >= Char{'a'} && c <= Char{'f'}) return c - Char{'a'} + 10;
+  if (c >= Char{'A'} && c <= Char{'F'}) return c - Char{'A'} + 10;
   return -1;
 }
 
@@ -34,17 +35,22 @@ size_t SkipBlanks(std::basic_string_view<Char> s) {
 
 }  // namespace
 
-int ValInt(std::u16string_view s) {
+namespace {
+
+// The rules for both kinds of text, as ValFloatOf below.
+template <typename Char>
+int ValIntOf(std::basic_string_view<Char> s) {
   size_t i = SkipBlanks(s);
   bool negative = false;
-  if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) negative = s[i++] == u'-';
+  if (i < s.size() && (s[i] == Char{'+'} || s[i] == Char{'-'})) negative = s[i++] == Char{'-'};
   if (i >= s.size()) return 0;
 
   bool hex = false;
-  if (s[i] == u'$' || s[i] == u'x' || s[i] == u'X') {
+  if (s[i] == Char{'$'} || s[i] == Char{'x'} || s[i] == Char{'X'}) {
     hex = true;
     ++i;
-  } else if (s[i] == u'0' && i + 1 < s.size() && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
+  } else if (s[i] == Char{'0'} && i + 1 < s.size() &&
+             (s[i + 1] == Char{'x'} || s[i + 1] == Char{'X'})) {
     hex = true;
     i += 2;
   }
@@ -65,12 +71,22 @@ int ValInt(std::u16string_view s) {
   int64_t v = 0;
   for (; i < s.size(); ++i) {
     if (!IsDigit(s[i])) return 0;
-    v = v * 10 + (s[i] - u'0');
+    v = v * 10 + (s[i] - Char{'0'});
     if (v > int64_t{2147483648}) return 0;
   }
   if (negative) v = -v;
   if (v > std::numeric_limits<int>::max()) return 0;
   return static_cast<int>(v);
+}
+
+}  // namespace
+
+int ValInt(std::u16string_view s) {
+  return ValIntOf(s);
+}
+
+int ValInt(std::string_view s) {
+  return ValIntOf(s);
 }
 
 namespace {

@@ -9,6 +9,8 @@ namespace vardo {
 // The integer the whole of s denotes (leading blanks, sign, decimal or "$"/"x"/"0x" hexadecimal
 // of up to eight digits taken as a 32-bit pattern), else 0.
 int ValInt(std::u16string_view s);
+// The same rules on bytes: ASCII text reads as its UTF-16 form does.
+int ValInt(std::string_view s);
 
 // The number the whole of s denotes ("." is the decimal point whatever the locale), else 0.0.
 // Never returns NaN or infinity: a value too large for a double reads as 0.

@@ -185,26 +185,82 @@ void ForEachLine(const char* p, size_t n, Fn&& fn) {
   }
 }
 
-// Widens a line of bytes when all of them are ASCII (the usual case); false otherwise. Eight
-// bytes at a time: this runs over every byte of the file.
-bool WidenAscii(const char* p, size_t n, std::u16string& out) {
-  if (out.size() < n) out.resize(n);
-  char16_t* dst = out.data();
+// Whether every byte of a line is ASCII (the usual case): such a line reads the same in every
+// byte encoding, from its bytes. Eight bytes at a time: this runs over every byte of the file.
+bool IsAscii(std::string_view line) {
+  const char* p = line.data();
+  const size_t n = line.size();
   size_t i = 0;
   for (; i + 8 <= n; i += 8) {
     uint64_t w;
     std::memcpy(&w, p + i, 8);
     if (w & 0x8080808080808080u) return false;
-    for (int k = 0; k < 8; ++k)
-      dst[i + k] = static_cast<char16_t>(p[i + k]);
   }
   for (; i < n; ++i) {
     if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
-    dst[i] = static_cast<char16_t>(p[i]);
   }
-  out.resize(n);
   return true;
 }
+
+// The fields of a line, as views into it or into quoted.
+template <typename Char>
+struct Fields {
+  using View = std::basic_string_view<Char>;
+  std::array<View, kMaxFields> f{};
+  int n = 0;
+  bool f0_took_rest = false;       // splitting ended inside the first field
+  std::basic_string<Char> quoted;  // a field joined across a quote
+
+  // Splits a line: blanks and tabs separate; a double quote (dropped) or "=" (kept) ends the
+  // splitting, so the rest of the line, blanks included, joins the field. Only a quote inside a
+  // field ("cn"$font") needs a copy.
+  void Split(View line) {
+    const size_t len = line.size();
+    auto blank = [](Char c) { return c == Char{' '} || c == Char{'\t'}; };
+    // Blank, tab, quote and "=" in one test: all lie at or below "=" (a byte of a multi-byte
+    // character never reaches here: only ASCII lines are split as bytes).
+    auto special = [](Char c) {
+      return c <= Char{'='} &&
+             (c == Char{' '} || c == Char{'\t'} || c == Char{'"'} || c == Char{'='});
+    };
+    int k = 0;
+    f0_took_rest = false;
+    size_t i = 0;
+    for (;;) {
+      while (i < len && blank(line[i]))
+        ++i;
+      if (i >= len) break;
+      const size_t field_start = i;
+      while (i < len && !special(line[i]))
+        ++i;
+      if (i < len && line[i] == Char{'"'}) {
+        // The quote is dropped and the rest of the line joins the field.
+        if (i == field_start) {
+          f[k] = line.substr(i + 1);
+        } else {
+          quoted.assign(line.substr(field_start, i - field_start));
+          quoted.append(line.substr(i + 1));
+          f[k] = quoted;
+        }
+        f0_took_rest = k == 0;
+        n = k + 1;
+        return;
+      }
+      if (i < len && line[i] == Char{'='}) {
+        f[k] = line.substr(field_start);
+        f0_took_rest = k == 0;
+        n = k + 1;
+        return;
+      }
+      f[k] = line.substr(field_start, i - field_start);
+      // Fields beyond the 400th are dropped.
+      if (++k == kMaxFields) break;
+    }
+    // Blanks at the very end of a line leave no empty last field: "ci 1 2 3 " is a circle.
+    if (k == 0) f[0] = View();
+    n = k == 0 ? 1 : k;
+  }
+};
 
 // Whether a first field can start a keyword record; anything else can only be a line.
 bool MayStartKeyword(char16_t c) {
@@ -232,95 +288,50 @@ class TJGdata::Reader {
   explicit Reader(TJGdata& d) : d_(d) {}
 
   void ParseLine(std::u16string_view line) {
-    Split(line);
-    if (n_ == 1 && f_[0].empty()) return;
+    wide_.Split(line);
+    bytes_ = false;
+    if (wide_.n == 1 && wide_.f[0].empty()) return;
+    f0_ = wide_.f[0];
     Dispatch();
   }
 
-  // A line of four numbers, the most common record, read from its bytes as ParseLine reads it
-  // widened: all ASCII, no quote and no "=", exactly four fields between blanks and tabs, the
-  // first of which cannot start a keyword. False, having done nothing, for any other line.
-  bool ParseNumberLine(std::string_view line) {
-    std::array<std::string_view, 4> f;
-    int k = 0;
-    const size_t len = line.size();
-    size_t i = 0;
-    for (;;) {
-      while (i < len && (line[i] == ' ' || line[i] == '\t'))
-        ++i;
-      if (i >= len) break;
-      if (k == 4) return false;
-      const size_t start = i;
-      for (; i < len && line[i] != ' ' && line[i] != '\t'; ++i) {
-        const char c = line[i];
-        if ((static_cast<unsigned char>(c) & 0x80) != 0 || c == '"' || c == '=') return false;
-      }
-      f[static_cast<size_t>(k++)] = line.substr(start, i - start);
+  // A line of ASCII bytes, read as ParseLine reads it widened: only the first field, when it can
+  // be a keyword, and the fields stored as text are widened.
+  void ParseAsciiLine(std::string_view line) {
+    narrow_.Split(line);
+    bytes_ = true;
+    const std::string_view f0 = narrow_.f[0];
+    if (narrow_.n == 1 && f0.empty()) return;
+    // The four-number line, the most common record, goes straight to the table.
+    if (!MayStartKeyword(static_cast<char16_t>(f0[0])) && !narrow_.f0_took_rest) {
+      if (narrow_.n == 4) Line(F(0), F(1), F(2), F(3));
+      return;
     }
-    if (k != 4 || MayStartKeyword(static_cast<char16_t>(f[0][0]))) return false;
-    Line(ValFloat(f[0]), ValFloat(f[1]), ValFloat(f[2]), ValFloat(f[3]));
-    return true;
+    f0_wide_.assign(f0.begin(), f0.end());
+    f0_ = f0_wide_;
+    Dispatch();
   }
 
  private:
-  // Splits a line into fields: blanks and tabs separate; a double quote (dropped) or "="
-  // (kept) ends the splitting, so the rest of the line, blanks included, joins the field.
-  // Fields are views into the line; only a quote inside a field ("cn"$font") needs a copy.
-  void Split(std::u16string_view line) {
-    const size_t len = line.size();
-    auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
-    // Blank, tab, quote and "=" in one test: all lie at or below "=".
-    auto special = [](char16_t c) {
-      return c <= u'=' && (c == u' ' || c == u'\t' || c == u'"' || c == u'=');
-    };
-    int k = 0;
-    f0_took_rest_ = false;
-    size_t i = 0;
-    for (;;) {
-      while (i < len && blank(line[i]))
-        ++i;
-      if (i >= len) break;
-      const size_t field_start = i;
-      while (i < len && !special(line[i]))
-        ++i;
-      if (i < len && line[i] == u'"') {
-        // The quote is dropped and the rest of the line joins the field.
-        if (i == field_start) {
-          f_[k] = line.substr(i + 1);
-        } else {
-          quoted_.assign(line.substr(field_start, i - field_start));
-          quoted_.append(line.substr(i + 1));
-          f_[k] = quoted_;
-        }
-        f0_took_rest_ = k == 0;
-        n_ = k + 1;
-        return;
-      }
-      if (i < len && line[i] == u'=') {
-        f_[k] = line.substr(field_start);
-        f0_took_rest_ = k == 0;
-        n_ = k + 1;
-        return;
-      }
-      f_[k] = line.substr(field_start, i - field_start);
-      // Fields beyond the 400th are dropped.
-      if (++k == kMaxFields) break;
-    }
-    // Blanks at the very end of a line leave no empty last field: "ci 1 2 3 " is a circle.
-    if (k == 0) f_[0] = std::u16string_view();
-    n_ = k == 0 ? 1 : k;
+  // Field k as read and as text (widened from bytes into a scratch string valid until the next
+  // call), its number and its integer.
+  double F(int k) const { return bytes_ ? ValFloat(narrow_.f[k]) : ValFloat(wide_.f[k]); }
+  int I(int k) const { return bytes_ ? ValInt(narrow_.f[k]) : ValInt(wide_.f[k]); }
+  std::u16string_view Text(int k) {
+    if (!bytes_) return wide_.f[k];
+    text_.assign(narrow_.f[k].begin(), narrow_.f[k].end());
+    return text_;
   }
-
-  double F(int k) const { return ValFloat(f_[k]); }
-  int I(int k) const { return ValInt(f_[k]); }
+  int N() const { return bytes_ ? narrow_.n : wide_.n; }
+  bool F0TookRest() const { return bytes_ ? narrow_.f0_took_rest : wide_.f0_took_rest; }
 
   void Dispatch() {
-    const std::u16string_view f0 = f_[0];
+    const std::u16string_view f0 = f0_;
     TJGdata& d = d_;
-    const int n = n_;
+    const int n = N();
 
     // Only a first field that took the rest of the line can hold "=".
-    if (f0_took_rest_ && f0.find(u"file=") != std::u16string_view::npos) {
+    if (F0TookRest() && f0.find(u"file=") != std::u16string_view::npos) {
       d.ZumenFile = std::u16string(After(f0, 5));
       return;
     }
@@ -425,11 +436,11 @@ class TJGdata::Reader {
     }
   }
 
-  std::u16string JoinName() const {
-    std::u16string name(After(f_[0], 3));
-    for (int k = 1; k < n_; ++k) {
+  std::u16string JoinName() {
+    std::u16string name(After(f0_, 3));
+    for (int k = 1; k < N(); ++k) {
       name.push_back(u' ');
-      name.append(f_[k]);
+      name.append(Text(k));
     }
     return name;
   }
@@ -437,7 +448,7 @@ class TJGdata::Reader {
   void TextStyle(std::u16string_view f0) {
     TJGdata& d = d_;
     int v = ValInt(After(f0, 2));
-    bool sized = v == 0 && n_ >= 5;
+    bool sized = v == 0 && N() >= 5;
     if (d.w_FlgMjs) {
       d.CurMjs = v;
       if (sized) d.CurMjsW = F(1), d.CurMjsH = F(2), d.CurMjsD = F(3), d.CurMjsC = I(4);
@@ -512,7 +523,7 @@ class TJGdata::Reader {
     }
     t.x1 = F(1), t.y1 = F(2), t.x2 = F(3), t.y2 = F(4);
     t.fo = d.w_Font;
-    t.st = f_[5];
+    t.st = Text(5);
   }
 
   void Entity(std::u16string_view f0, int n) {
@@ -546,7 +557,7 @@ class TJGdata::Reader {
     } else if (f0 == u"BL" && n >= 4) {
       TEntBlk& e = Store(d.EntBlk, kEntBlk);
       e.px = F(1), e.py = F(2);
-      e.nam = f_[3];
+      e.nam = Text(3);
     } else if (f0 == u"sl" && (n == 5 || n == 7 || n >= 9)) {
       Solid(n);
     } else if ((f0 == u"sc" || f0 == u"se") && n >= 9) {
@@ -636,10 +647,13 @@ class TJGdata::Reader {
   }
 
   TJGdata& d_;
-  std::u16string quoted_;  // a field joined across a quote
-  std::array<std::u16string_view, kMaxFields> f_{};
-  int n_ = 0;
-  bool f0_took_rest_ = false;  // splitting ended inside the first field
+  // The line being read: split from UTF-16 or, when bytes_, from ASCII bytes; its first field
+  // in UTF-16 either way.
+  Fields<char16_t> wide_;
+  Fields<char> narrow_;
+  bool bytes_ = false;
+  std::u16string_view f0_;
+  std::u16string f0_wide_, text_;
 };
 
 void TJGdata::OpenTempFile(std::u16string_view file_name) {
@@ -659,7 +673,6 @@ void TJGdata::ReadTempBytes(std::string bytes) {
   TextEncoding enc = DetectEncoding(bytes, bom);
   MojiCode = enc == TextEncoding::Utf8Bom;
   Reader reader(*this);
-  std::u16string line;
 
   if (enc == TextEncoding::Utf16LE || enc == TextEncoding::Utf16BE) {
     std::u16string text;
@@ -687,16 +700,18 @@ void TJGdata::ReadTempBytes(std::string bytes) {
   estimate.Reserve(*this, static_cast<double>(text.size()) / std::max<size_t>(sample.size(), 1));
 
   AnsiCodec ansi;
+  std::u16string line;
   ForEachLine(text.data(), text.size(), [&](const char* p, size_t n) {
-    // ASCII reads the same in every byte encoding; the lines of four numbers need no widening.
-    if (reader.ParseNumberLine(std::string_view(p, n))) return;
-    if (!WidenAscii(p, n, line)) {
-      line.clear();
-      if (enc == TextEncoding::Utf8Bom) {
-        DecodeUtf8(std::string_view(p, n), line);
-      } else {
-        ansi.Decode(std::string_view(p, n), line);
-      }
+    const std::string_view bytes_of_line(p, n);
+    if (IsAscii(bytes_of_line)) {
+      reader.ParseAsciiLine(bytes_of_line);
+      return;
+    }
+    line.clear();
+    if (enc == TextEncoding::Utf8Bom) {
+      DecodeUtf8(bytes_of_line, line);
+    } else {
+      ansi.Decode(bytes_of_line, line);
     }
     reader.ParseLine(line);
   });

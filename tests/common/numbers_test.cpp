@@ -45,8 +45,15 @@ TEST(ValInt, ReadsWholeStringOrGivesZero) {
       {u"\t5", 0},
       {u"99999999999999999999", 0},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(ValInt(c.text), c.value) << std::u16string(c.text).size();
+  for (const auto& c : cases) {
+    const std::u16string_view text = c.text;
+    EXPECT_EQ(ValInt(text), c.value) << text.size();
+    // The same text as bytes.
+    EXPECT_EQ(ValInt(std::string(text.begin(), text.end())), c.value) << text.size();
+  }
+  // A byte beyond ASCII is no digit, whatever its value as a signed char.
+  EXPECT_EQ(ValInt(std::string_view("$\xC1")), 0);
+  EXPECT_EQ(ValInt(std::string_view("1\xB0")), 0);
 }
 
 TEST(ValFloat, ReadsDecimalPointOnly) {

@@ -150,25 +150,69 @@ TEST(ReaderEncoding, RandomBytesNeverCrash) {
   }
 }
 
-// Lines of numbers are read from their bytes, every other line widened first; a text read as
-// bytes and the same text read as UTF-16 (always widened) give the same drawing, whatever the
-// mix of numbers, blanks, tabs, quotes, "=", keywords and letters on a line.
+// What the records set besides the entities, to compare two readings: numbers bit for bit,
+// names as they are.
+struct ReadState {
+  std::vector<double> numbers;
+  std::u16string names;
+  bool operator==(const ReadState&) const = default;
+};
+
+ReadState StateOf(const TJGdata& d) {
+  ReadState s;
+  auto add = [&](std::initializer_list<double> values) {
+    s.numbers.insert(s.numbers.end(), values.begin(), values.end());
+  };
+  add({d.Jikukaku,       d.ZumenXsize,     d.ZumenYsize,      d.AreaX1,          d.AreaY1,
+       d.AreaX2,         d.AreaY2,         double(d.Zusun),   double(d.CurLGrp), double(d.CurLay),
+       double(d.CurCol), double(d.CurLtp), double(d.CurWid),  double(d.CurMjs),  d.CurMjsW,
+       d.CurMjsH,        d.CurMjsD,        double(d.CurMjsC), double(d.IPointN), double(d.WidF)});
+  for (double v : d.LGrpScale)
+    add({v});
+  for (const TMojiStyle& m : d.Mojisyu)
+    add({m.w, m.h, m.d, double(m.c)});
+  for (int v : d.RGB)
+    add({double(v)});
+  for (const TIndPoint& p : d.IPoints)
+    add({double(p.flg), p.x, p.y, double(p.sta)});
+  for (int v : d.LGrpStat)
+    add({double(v)});
+  for (int v : d.LayStat)
+    add({double(v)});
+  s.names = d.ZumenFile + u"|" + d.CurFont;
+  for (const std::u16string& n : d.LGrpName)
+    s.names += u"|" + n;
+  for (const std::u16string& n : d.LayName)
+    s.names += u"|" + n;
+  return s;
+}
+
+// Lines of ASCII are read from their bytes, other lines widened first; a text read as bytes and
+// the same text read as UTF-16 (always widened) give the same drawing and the same settings,
+// whatever the mix of numbers, blanks, tabs, quotes, "=", keywords and letters on a line.
 TEST(ReaderEncoding, BytesAndUtf16ReadTheSame) {
   std::mt19937 rng(2026);
-  const std::string pieces[] = {"1",  "-2.5", "0.125", "1e3", "+4",  ".5",   "7.",  "1e999", "x",
-                                "lc", "ci",   "sl",    "pl",  "msg", "#",    "hp",  "e",     "\"",
-                                "=",  " ",    " ",     " ",   "\t",  "1.5.", "--1", "0x10",  "h"};
-  for (int round = 0; round < 300; ++round) {
+  const std::string pieces[] = {
+      "1",   "-2.5", "0.125", "1e3", "+4",  ".5",  "7.",  "1e999", "x",   "lc", "ci", "sl",
+      "pl",  "msg",  "#",     "hp",  "e",   "\"",  "=",   " ",     " ",   " ",  "\t", "1.5.",
+      "--1", "0x10", "h",     "ch",  "BL",  "lgn", "lyn", "cn",    "cn$", "pt", "hs", "hrgb",
+      "hcc", "ly",   "lg",    "$a",  "hhp", "z1",  "sc",  "so",    "pn",  "lt", "lw", "cc",
+      "hk",  "hn",   "file=", "cs",  "bz",  "ln",  "3",   "A"};
+  for (int round = 0; round < 400; ++round) {
     std::string bytes;
     for (int line = 0; line < 40; ++line) {
       const int n = static_cast<int>(rng() % 12);
       for (int k = 0; k < n; ++k)
         bytes += pieces[rng() % std::size(pieces)];
+      // Numbers after a keyword, so that its records are read whole now and then.
+      for (int k = rng() % 3 == 0 ? 10 + static_cast<int>(rng() % 8) : 0; k > 0; --k)
+        bytes += " " + std::to_string(static_cast<int>(rng() % 7) - 1);
       bytes += rng() % 4 == 0 ? "\r\n" : "\n";
     }
     std::u16string wide(bytes.begin(), bytes.end());
     TJGdata narrow_read = Read(bytes), wide_read = Read(Utf16Bytes(wide, false));
-    ASSERT_EQ(narrow_read.EntLineN(), wide_read.EntLineN()) << bytes;
+    ASSERT_EQ(narrow_read.EntN(), wide_read.EntN()) << bytes;
+    ASSERT_EQ(StateOf(narrow_read), StateOf(wide_read)) << bytes;
     for (TJGdata* d : {&narrow_read, &wide_read}) {
       d->S_Init();
       d->SendMem(u"hd");
