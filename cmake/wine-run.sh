@@ -132,6 +132,9 @@ case ${1:-} in
     "$wineserver" -k >/dev/null 2>&1
     "$wineserver" -w >/dev/null 2>&1
     prepare || exit 125
+    # Preparing may have started a server of its own (setting the DPI does): a second one will
+    # not start beside it, so let it end first. None of ours is running yet to wait for.
+    "$wineserver" -w >/dev/null 2>&1
     exec "$wineserver" -p </dev/null >/dev/null 2>&1
     ;;
   --stop-server)

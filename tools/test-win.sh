@@ -28,11 +28,15 @@ run_tests() {
   prefixes=("$(cache_value VARDO_WINEPREFIX)" "$(cache_value VARDO_WINEPREFIX_WINDOWS)"
     "$(cache_value VARDO_WINEPREFIX_HIGH_DPI)")
   trap stop_servers EXIT
-  local prefix
-  for prefix in "${prefixes[@]:0:2}"; do
-    wine_run "$prefix" --start-server
+  local prefix dpi
+  for prefix in "${prefixes[@]}"; do
+    dpi=
+    [[ $prefix == "${prefixes[2]}" ]] && dpi=$(cache_value VARDO_HIGH_DPI)
+    if ! VARDO_WINE_DPI=$dpi wine_run "$prefix" --start-server; then
+      echo "test-win.sh: cannot start a wineserver for $prefix" >&2
+      return 1
+    fi
   done
-  VARDO_WINE_DPI=$(cache_value VARDO_HIGH_DPI) wine_run "${prefixes[2]}" --start-server
   # A test hung inside Wine must not hold up the whole run.
   ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 "$@" || status=$?
   # wine-run.sh reruns a test once when Wine failed under it; the run's log says which.
