@@ -14,7 +14,6 @@ FormDrawing::~FormDrawing() {
 
 void FormDrawing::StartIndex(const TgraAttribute& attr) {
   Settle();
-  indexed_ = false;
   indexing_ = std::thread([this, attr] {
     try {
       const Stopwatch building;
@@ -23,7 +22,6 @@ void FormDrawing::StartIndex(const TgraAttribute& attr) {
     } catch (...) {
       index_error_ = std::current_exception();
     }
-    indexed_ = true;
   });
 }
 

@@ -5,7 +5,6 @@
 // once built: no handler has to remember to.
 #pragma once
 
-#include <atomic>
 #include <exception>
 #include <memory>
 #include <thread>
@@ -56,12 +55,10 @@ class FormDrawing {
     doc_.reset();
   }
 
-  // Builds the index of the drawing (open) as attr shows it on a thread of its own (attr is
-  // copied), so that drawing the first picture by walking the tables need not wait for it. An
-  // exception the build throws is thrown again to whoever waits for it.
+  // Builds the index of the drawing (open) as attr shows it (attr is copied) on a thread of its
+  // own, so that the rest of start-up goes on meanwhile. An exception the build throws is thrown
+  // again to whoever waits for it.
   void StartIndex(const TgraAttribute& attr);
-  // Whether the index is built: false only while StartIndex's thread is at work.
-  bool IndexReady() const { return !indexing_.joinable() || indexed_.load(); }
   // Milliseconds the last StartIndex's build took, once it has ended.
   double IndexMillis() const {
     WaitIndex();
@@ -92,7 +89,6 @@ class FormDrawing {
   EntityIndex index_;
   // The build StartIndex began; joined by the first wait after it.
   mutable std::thread indexing_;
-  std::atomic<bool> indexed_{false};
   mutable std::exception_ptr index_error_;
   double index_millis_ = 0;
   // Last, so that its thread is stopped before the drawing and the index go.

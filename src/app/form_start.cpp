@@ -67,7 +67,7 @@ void TForm1::FormShow() {
   doc.A_PCol(col, 1);
   doc.A_Ltp(ltp, 1);
   doc.A_Attr(1);
-  // The first picture walks the tables while the index is built; everything after it waits.
+  // The index is built while the rest of start-up goes on; the first redraw waits for it.
   drawing_.StartIndex(GraAttr);
 
   FillList(window_, Control::ComboBox1, LineColourItems());

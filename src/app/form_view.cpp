@@ -90,16 +90,9 @@ void TForm1::Redraw() {
   g.GraBoxXY(0, 0, w - 1, h - 1);
   if (grd == 1) DrawGrid(g);
   DrawMarks(g);
-  // Until the index is built (the first picture), the threads walk every table.
-  DrawWalk walk;
-  if (!PlainRedraw) {
-    walk.threads = MachineThreads();
-    if (drawing_.IndexReady()) {
-      drawing_.ChangeIndex().Update(drawing_.Doc(), GraAttr);
-      walk.index = &drawing_.Index();
-    }
-  }
-  GLDrawALL(drawing_.Doc(), g, EscPoll(), walk);
+  drawing_.ChangeIndex().Update(drawing_.Doc(), GraAttr);
+  GLDrawALL(drawing_.Doc(), g, EscPoll(),
+            PlainRedraw ? DrawWalk() : DrawWalk{&drawing_.Index(), MachineThreads()});
   TakeBackBuffer();
   Timings.redraw = drawing.Millis();
   if (Timings.first == 0) Timings.first = shown_.Millis();

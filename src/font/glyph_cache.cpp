@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <iterator>
 #include <list>
@@ -180,9 +181,16 @@ class GlyphCache::Table {
   std::array<Shard, kShards> shards_;
 };
 
+namespace {
+
+std::atomic<uint64_t> next_cache_id{1};
+
+}  // namespace
+
 GlyphCache::GlyphCache(std::unique_ptr<GlyphRasterizer> backend, size_t mask_budget,
                        size_t extent_budget)
-    : backend_(std::move(backend)),
+    : id_(next_cache_id++),
+      backend_(std::move(backend)),
       masks_(std::make_unique<Table<std::shared_ptr<const GlyphMask>>>(mask_budget)),
       extents_(std::make_unique<Table<TextExtent>>(extent_budget)) {}
 
@@ -194,6 +202,29 @@ GlyphMask GlyphCache::Rasterize(const FontDescription& font, char32_t ch) {
 
 std::shared_ptr<const GlyphMask> GlyphCache::SharedMask(const FontDescription& font, char32_t ch) {
   return masks_->Get(font, ch, backend_mutex_, [&] { return backend_->SharedMask(font, ch); });
+}
+
+const GlyphMask& GlyphCache::Mask(const FontDescription& font, char32_t ch) {
+  // Direct-mapped: each glyph has one place, and a newcomer takes it over.
+  struct Recent {
+    uint64_t cache = 0;  // none
+    size_t hash = 0;
+    char32_t ch = 0;
+    FontDescription font;
+    std::shared_ptr<const GlyphMask> mask;
+  };
+  constexpr size_t kRecent = 64;
+  thread_local std::array<Recent, kRecent> recent;
+  const size_t hash = HashGlyph(font, ch);
+  Recent& r = recent[(uint64_t{hash} * 0x9E3779B97F4A7C15u) >> 58];
+  static_assert(kRecent == uint64_t{1} << (64 - 58));
+  if (r.cache == id_ && r.hash == hash && r.ch == ch && r.font == font) return *r.mask;
+  r.mask = SharedMask(font, ch);
+  r.cache = id_;
+  r.hash = hash;
+  r.ch = ch;
+  r.font = font;
+  return *r.mask;
 }
 
 TextExtent GlyphCache::Measure(const FontDescription& font, char32_t ch) {

@@ -287,7 +287,7 @@ void PlaceGlyph(Graphics& g, int base, const TextFont& font, TextOrigin at, cons
   const ViewState& v = g.view();
   const int X = RoundHalfEven((px - v.ViewXmin) * scale);
   const int Y = v.ViewHeight - RoundHalfEven((py - v.ViewYmin) * scale);
-  canvas.DrawGlyph(X, Y, *glyphs->SharedMask(d, CodePoint(ch)));
+  canvas.DrawGlyph(X, Y, glyphs->Mask(d, CodePoint(ch)));
 }
 
 }  // namespace

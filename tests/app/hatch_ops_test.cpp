@@ -370,7 +370,6 @@ TEST_F(HatchOpsTest, TheRedrawShowsWhatThePlainWalkShowsAsHatchComesAndGoes) {
     form().PlainRedraw = false;
     EXPECT_EQ(w.Screen(), fast) << step;
   };
-  // The first picture may be drawn while the index is still being built.
   expect_plain_picture("the first picture");
   MarkSquare();
   w.Type(Control::Edit1, u"3");

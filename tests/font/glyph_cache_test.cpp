@@ -21,6 +21,7 @@ using test::SameMask;
 // test when two threads call it at once: the cache must serialise its backend.
 class CountingRasterizer final : public GlyphRasterizer {
  public:
+  explicit CountingRasterizer(uint8_t tag = 0) : tag_(tag) {}
   GlyphMask Rasterize(const FontDescription& font, char32_t ch) override {
     Enter();
     ++mask_calls[{font.face, font.height, font.escapement, font.weight, ch}];
@@ -28,13 +29,14 @@ class CountingRasterizer final : public GlyphRasterizer {
     m.left = font.escapement;
     m.top = -font.height;
     m.width = 8;
-    m.height = 3;
+    m.height = 4;
     m.stride = 1;
     // Big enough that a few dozen masks fill a small budget.
     m.bits.assign(1024, 0);
     m.bits[0] = static_cast<uint8_t>(ch);
     m.bits[1] = static_cast<uint8_t>(font.height);
     m.bits[2] = static_cast<uint8_t>(font.face.size());
+    m.bits[3] = tag_;
     Leave();
     return m;
   }
@@ -56,6 +58,7 @@ class CountingRasterizer final : public GlyphRasterizer {
   }
   void Leave() { busy_ = false; }
   std::atomic<bool> busy_{false};
+  const uint8_t tag_;  // in every mask: tells one rasterizer's masks from another's
 };
 
 FontDescription Font(std::u16string face, int height, int escapement = 0) {
@@ -66,8 +69,8 @@ FontDescription Font(std::u16string face, int height, int escapement = 0) {
   return f;
 }
 
-GlyphMask Expected(const FontDescription& font, char32_t ch) {
-  return CountingRasterizer().Rasterize(font, ch);
+GlyphMask Expected(const FontDescription& font, char32_t ch, uint8_t tag = 0) {
+  return CountingRasterizer(tag).Rasterize(font, ch);
 }
 
 TEST(GlyphCache, RasterizesEachDistinctGlyphOnce) {
@@ -143,6 +146,39 @@ TEST(GlyphCache, ServesManyThreadsAndCallsTheBackendOneAtATime) {
     t.join();
   EXPECT_EQ(wrong, 0);
   EXPECT_FALSE(counts.overlapped);
+}
+
+// Mask answers from each thread's own table of recent glyphs: what it hands out is always the
+// glyph asked for, of the cache asked, while other threads and other caches (some made where
+// one just went) ask for glyphs of the same slots; and it rasterizes no glyph twice.
+TEST(GlyphCache, MaskIsTheGlyphAskedOfTheCacheAsked) {
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&wrong, t] {
+      for (int round = 0; round < 20; ++round) {
+        const auto tag = static_cast<uint8_t>(2 * round + 1);
+        auto one = std::make_unique<CountingRasterizer>(tag);
+        auto two = std::make_unique<CountingRasterizer>(tag + 1);
+        CountingRasterizer& counts = *one;
+        GlyphCache first(std::move(one)), second(std::move(two));
+        for (int i = 0; i < 500; ++i) {
+          // More glyphs than the threads' tables hold, so that they take each other's places.
+          const FontDescription f =
+              Font(i % 3 ? u"ＭＳ ゴシック" : u"ＭＳ 明朝", 10 + (i + t) % 40);
+          const char32_t ch = U'a' + static_cast<char32_t>(i % 7);
+          if (!SameMask(first.Mask(f, ch), Expected(f, ch, tag))) ++wrong;
+          if (!SameMask(second.Mask(f, ch), Expected(f, ch, tag + 1))) ++wrong;
+        }
+        for (const auto& [key, calls] : counts.mask_calls) {
+          if (calls != 1) ++wrong;
+        }
+      }
+    });
+  }
+  for (std::thread& t : threads)
+    t.join();
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
