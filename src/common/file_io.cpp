@@ -67,6 +67,32 @@ bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes) {
   return ok;
 }
 
+FileChunks::FileChunks(const std::filesystem::path& path) {
+  if (!FileExists(path)) return;
+  file_ = system_calls::OpenForReading(path);
+  if (!file_) return;
+  if (std::fseek(file_, 0, SEEK_END) == 0) {
+    const long size = std::ftell(file_);
+    if (size > 0) size_ = static_cast<size_t>(size);
+    std::fseek(file_, 0, SEEK_SET);
+  }
+}
+
+FileChunks::~FileChunks() {
+  if (file_) std::fclose(file_);
+}
+
+bool FileChunks::ReadMore(std::string& bytes, size_t n) {
+  if (!file_ || failed_) return false;
+  const size_t had = bytes.size();
+  bytes.resize(had + n);
+  const size_t got = std::fread(bytes.data() + had, 1, n, file_);
+  bytes.resize(had + got);
+  if (got == n) return true;
+  failed_ = std::ferror(file_) != 0;
+  return false;
+}
+
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                      std::error_code* error) {
   const auto fail = [&](const std::error_code& why) {

@@ -1,6 +1,7 @@
 // Whole-file reads and atomic whole-file writes (temporary file, flush, rename).
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -15,6 +16,30 @@ bool FileExists(const std::filesystem::path& path);
 
 // Reads the whole file into bytes; false when it cannot be opened or read.
 bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes);
+
+// A regular file read from its start a piece at a time, so that a big file never needs a
+// buffer of its size.
+class FileChunks {
+ public:
+  // Opens path; is_open() tells whether that worked (a folder or a device is never opened).
+  explicit FileChunks(const std::filesystem::path& path);
+  ~FileChunks();
+  FileChunks(const FileChunks&) = delete;
+  FileChunks& operator=(const FileChunks&) = delete;
+
+  bool is_open() const { return file_ != nullptr; }
+  // The file's size when it was opened, 0 when unknown.
+  size_t Size() const { return size_; }
+  // Appends up to n more bytes to bytes; false once the end has been reached or reading failed
+  // (Failed() tells which), when nothing more will come.
+  bool ReadMore(std::string& bytes, size_t n);
+  bool Failed() const { return failed_; }
+
+ private:
+  FILE* file_ = nullptr;
+  size_t size_ = 0;
+  bool failed_ = false;
+};
 
 // Writes bytes to a temporary file beside path, flushes it to disk and renames it over path, so
 // a reader finds either the old file or the whole new one. The temporary file is always made

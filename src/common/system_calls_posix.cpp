@@ -1,9 +1,12 @@
 // The platform's calls elsewhere than on Windows: UTF-8 path names, POSIX file calls.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
+#include "common/memory_pages.h"
 #include "common/system_calls.h"
 
 namespace vardo::system_calls {
@@ -80,3 +83,20 @@ std::optional<std::u16string> SystemErrorText(const std::error_code&) {
 }
 
 }  // namespace vardo::system_calls
+
+namespace vardo {
+
+void PrefaultForWriting(const void* start, size_t length) {
+#ifdef MADV_POPULATE_WRITE
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto first = reinterpret_cast<uintptr_t>(start) / page * page;
+  const auto end = reinterpret_cast<uintptr_t>(start) + length;
+  if (length == 0 || end <= first) return;
+  // Refusals (a range no longer mapped, an older kernel) leave the pages to their first write.
+  madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#else
+  (void)start, (void)length;
+#endif
+}
+
+}  // namespace vardo

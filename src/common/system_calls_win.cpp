@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "common/memory_pages.h"
 #include "common/strings.h"
 #include "common/system_calls.h"
 
@@ -89,3 +90,11 @@ std::optional<std::u16string> SystemErrorText(const std::error_code& error) {
 }
 
 }  // namespace vardo::system_calls
+
+namespace vardo {
+
+// Windows has no request that backs fresh memory without writing to it: pages are backed at
+// their first write.
+void PrefaultForWriting(const void*, size_t) {}
+
+}  // namespace vardo

@@ -217,6 +217,12 @@ class TJGdata {
   void OpenTempFile(std::u16string_view file_name);
   // Reads the exchange file's bytes (everything OpenTempFile does after loading the file).
   void ReadTempBytes(std::string bytes);
+  // The same for a text handed over in pieces: bytes holds its start, more(bytes) appends the
+  // next piece and answers false when none follows; size is the whole text's size (an estimate
+  // that only sizes the tables, from a sample of the text's first sample bytes). Lines are read
+  // as soon as they are whole, so bytes need never hold much more than the sample.
+  void ReadTempPieces(std::string& bytes, const std::function<bool(std::string&)>& more,
+                      size_t size, size_t sample = size_t{4} << 20);
 
   // --- writer ---
   void S_Init();

@@ -4,8 +4,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "common/file_io.h"
+#include "common/memory_pages.h"
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "document/model.h"
@@ -18,8 +23,8 @@ namespace {
 // A line holds at most this many fields; fields beyond it are dropped.
 constexpr int kMaxFields = 400;
 
-// How much of a file the table-size estimate looks at.
-constexpr size_t kEstimateSample = size_t{4} << 20;
+// How much of a file is read at a time after the start.
+constexpr size_t kPieceBytes = size_t{1} << 20;
 
 bool StartsWith(std::u16string_view s, std::u16string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
@@ -143,6 +148,26 @@ struct TableEstimate {
         up(lines + circs + arcs + texts + pnts + marks + blks + sld2 + sldc + slde + sldo + sldg));
   }
 };
+
+// The room reserved for a big file's tables, to be backed with memory while the reading fills
+// it. Taken before the filling starts; should a table outgrow its room and move, the pages asked
+// for are ones the system then refuses or already has.
+std::vector<BackgroundPrefault::Range> TableRoom(const TJGdata& d) {
+  std::vector<BackgroundPrefault::Range> ranges;
+  auto room = [&ranges](const auto& table) {
+    using Record = typename std::decay_t<decltype(table)>::value_type;
+    ranges.emplace_back(table.data() + table.size(),
+                        (table.capacity() - table.size()) * sizeof(Record));
+  };
+  room(d.EntNo), room(d.EntLine), room(d.EntCirc), room(d.EntArc), room(d.EntText);
+  room(d.EntPnt), room(d.EntMark), room(d.EntDim), room(d.EntBlk), room(d.EntSld2);
+  room(d.EntSld3), room(d.EntSld4), room(d.EntSldC), room(d.EntSldE), room(d.EntSldO);
+  room(d.EntSldG);
+  return ranges;
+}
+
+// A file below this size is read before a thread backing its tables would have started.
+constexpr size_t kPrefaultText = size_t{8} << 20;
 
 // Calls fn for every line of a text: lines end at CR LF, lone LF or lone CR; text after the
 // last break is a last line; a break at the very end adds no empty line.
@@ -661,20 +686,36 @@ void TJGdata::OpenTempFile(std::u16string_view file_name) {
   if (file_name.empty()) return;
   // Only a regular file is read: a folder of that name opens on some systems and reports an
   // absurd size, which would make reading it throw.
-  const auto path = ToPath(file_name);
-  if (!FileExists(path)) return;
+  FileChunks file(ToPath(file_name));
+  if (!file.is_open()) return;
   std::string bytes;
-  if (!ReadFileBytes(path, bytes)) return;
-  ReadTempBytes(std::move(bytes));
+  ReadTempPieces(
+      bytes, [&file](std::string& more) { return file.ReadMore(more, kPieceBytes); }, file.Size());
+  // A file that could not be read to its end reads as none at all, as one that cannot be
+  // opened: a drawing missing its end must never be written back as the whole.
+  if (file.Failed()) *this = TJGdata();
 }
 
 void TJGdata::ReadTempBytes(std::string bytes) {
+  const size_t size = bytes.size();
+  ReadTempPieces(
+      bytes, [](std::string&) { return false; }, size);
+}
+
+void TJGdata::ReadTempPieces(std::string& bytes, const std::function<bool(std::string&)>& more,
+                             size_t size, size_t sample) {
+  // The start: enough for the byte order mark and the table estimate.
+  bool going = true;
+  while (going && bytes.size() < std::max<size_t>(sample, 3))
+    going = more(bytes);
   size_t bom = 0;
   TextEncoding enc = DetectEncoding(bytes, bom);
   MojiCode = enc == TextEncoding::Utf8Bom;
   Reader reader(*this);
 
   if (enc == TextEncoding::Utf16LE || enc == TextEncoding::Utf16BE) {
+    while (going)
+      going = more(bytes);
     std::u16string text;
     DecodeUtf16(std::string_view(bytes).substr(bom), enc == TextEncoding::Utf16BE, text);
     bytes = std::string();
@@ -686,35 +727,62 @@ void TJGdata::ReadTempBytes(std::string bytes) {
 
   // Byte encodings: NUL ends the text (it never occurs inside a multi-byte character), and
   // CR and LF never do either, so lines are found on the bytes and decoded one by one.
-  std::string_view text = std::string_view(bytes).substr(bom);
-  text = text.substr(0, std::min(text.size(), text.find('\0')));
   // Only an estimate: lines split at LF alone are good enough for it, and for a big file the
   // first few megabytes, scaled up by size, tell the mix of records well enough.
-  TableEstimate estimate;
-  std::string_view sample = text.substr(0, kEstimateSample);
-  for (std::string_view rest = sample; !rest.empty();) {
-    size_t lf = std::min(rest.find('\n'), rest.size());
-    estimate.Count(rest.substr(0, lf));
-    rest.remove_prefix(std::min(lf + 1, rest.size()));
+  {
+    std::string_view text = std::string_view(bytes).substr(bom);
+    const size_t nul = text.find('\0');
+    const size_t whole = nul != std::string_view::npos ? nul : std::max(size, bytes.size()) - bom;
+    TableEstimate estimate;
+    const std::string_view start = text.substr(0, std::min({sample, whole, text.size()}));
+    for (std::string_view rest = start; !rest.empty();) {
+      size_t lf = std::min(rest.find('\n'), rest.size());
+      estimate.Count(rest.substr(0, lf));
+      rest.remove_prefix(std::min(lf + 1, rest.size()));
+    }
+    estimate.Reserve(*this, static_cast<double>(whole) / std::max<size_t>(start.size(), 1));
   }
-  estimate.Reserve(*this, static_cast<double>(text.size()) / std::max<size_t>(sample.size(), 1));
+  std::optional<BackgroundPrefault> prefault;
+  if (size >= kPrefaultText) prefault.emplace(TableRoom(*this));
 
   AnsiCodec ansi;
   std::u16string line;
-  ForEachLine(text.data(), text.size(), [&](const char* p, size_t n) {
-    const std::string_view bytes_of_line(p, n);
-    if (IsAscii(bytes_of_line)) {
-      reader.ParseAsciiLine(bytes_of_line);
+  auto read_lines = [&](std::string_view text) {
+    ForEachLine(text.data(), text.size(), [&](const char* p, size_t n) {
+      const std::string_view bytes_of_line(p, n);
+      if (IsAscii(bytes_of_line)) {
+        reader.ParseAsciiLine(bytes_of_line);
+        return;
+      }
+      line.clear();
+      if (enc == TextEncoding::Utf8Bom) {
+        DecodeUtf8(bytes_of_line, line);
+      } else {
+        ansi.Decode(bytes_of_line, line);
+      }
+      reader.ParseLine(line);
+    });
+  };
+  size_t from = bom;
+  for (;;) {
+    const std::string_view text = std::string_view(bytes).substr(from);
+    const size_t nul = text.find('\0');
+    if (nul != std::string_view::npos || !going) {
+      read_lines(text.substr(0, nul));
       return;
     }
-    line.clear();
-    if (enc == TextEncoding::Utf8Bom) {
-      DecodeUtf8(bytes_of_line, line);
-    } else {
-      ansi.Decode(bytes_of_line, line);
+    // The whole lines: up to the last LF, or failing one, the last CR that is not the last byte
+    // (a CR there may be the first half of a CR LF).
+    size_t end = text.rfind('\n');
+    if (end == std::string_view::npos && text.size() >= 2)
+      end = text.substr(0, text.size() - 1).rfind('\r');
+    if (end != std::string_view::npos) {
+      read_lines(text.substr(0, end + 1));
+      bytes.erase(0, from + end + 1);
+      from = 0;
     }
-    reader.ParseLine(line);
-  });
+    going = more(bytes);
+  }
 }
 
 }  // namespace vardo

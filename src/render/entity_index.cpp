@@ -7,9 +7,11 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <string_view>
 
 #include "common/image_text.h"
+#include "common/memory_pages.h"
 #include "common/text_helpers.h"
 #include "render/entity_geometry.h"
 #include "render/graphics.h"
@@ -24,6 +26,8 @@ constexpr size_t kNodeSize = 16;
 constexpr int kIndexBits = 28;  // an entry names its table in the top four bits
 constexpr uint32_t kIndexMask = (uint32_t{1} << kIndexBits) - 1;
 constexpr double kInf = std::numeric_limits<double>::infinity();
+// Fewer entities than this are boxed before a thread backing their arrays would have started.
+constexpr size_t kPrefaultEntities = size_t{1} << 18;
 // Relative slack for points computed with cosines and sines rather than given.
 constexpr double kComputedSlack = 1e-9;
 
@@ -247,11 +251,10 @@ uint32_t HilbertIndex(uint32_t x, uint32_t y) {
   return (spread(i1) << 1) | spread(i0);
 }
 
-// Sorts by the top 32 bits, stable, eleven bits at a time.
-void RadixSortByHighHalf(std::vector<uint64_t>& v) {
+// Sorts by the top 32 bits, stable, eleven bits at a time, through scratch (of v's size).
+void RadixSortByHighHalf(std::vector<uint64_t>& v, std::vector<uint64_t>& scratch) {
   constexpr int kBits = 11;
   constexpr size_t kBuckets = size_t{1} << kBits;
-  std::vector<uint64_t> scratch(v.size());
   std::vector<size_t> counts(kBuckets + 1);
   for (int shift = 32; shift < 64; shift += kBits) {
     std::fill(counts.begin(), counts.end(), 0);
@@ -339,6 +342,12 @@ void EntityIndex::BuildTree(const TJGdata& doc, const TgraAttribute& attr) {
   const size_t live = std::accumulate(tree_live_.begin(), tree_live_.end(), size_t{0});
   tree_.boxes.reserve(TreeBoxes(live));
   tree_.ids.reserve(live);
+  std::optional<BackgroundPrefault> prefault;
+  if (live >= kPrefaultEntities) {
+    prefault.emplace(std::vector<BackgroundPrefault::Range>{
+        {tree_.boxes.data(), tree_.boxes.capacity() * sizeof(Box)},
+        {tree_.ids.data(), tree_.ids.capacity() * sizeof(uint32_t)}});
+  }
   double cx0 = kInf, cy0 = kInf, cx1 = -kInf, cy1 = -kInf;
   for (int t = 0; t < kEntityTables; ++t) {
     for (size_t i = 0; i < tree_live_[t]; ++i) {
@@ -370,7 +379,17 @@ void EntityIndex::Tree::Pack(double cx0, double cy0, double cx1, double cy1) {
 
   // Neighbours on the curve are neighbours in the drawing, so each node's box stays small.
   // Each entry: the curve position in the top half, the entity's place in the bottom half.
-  std::vector<uint64_t> order(n);
+  std::vector<uint64_t> order;
+  order.reserve(n);
+  // The sort's second array, backed while the curve positions are worked out.
+  std::vector<uint64_t> scratch;
+  scratch.reserve(n);
+  std::optional<BackgroundPrefault> prefault;
+  if (n >= kPrefaultEntities) {
+    prefault.emplace(std::vector<BackgroundPrefault::Range>{
+        {order.data(), n * sizeof(uint64_t)}, {scratch.data(), n * sizeof(uint64_t)}});
+  }
+  order.resize(n);
   const double w = cx1 - cx0, h = cy1 - cy0;
   // Centres out of the range of doubles, and extents that overflow it, go to the ends.
   auto cell = [](double v, double lo, double span) {
@@ -384,7 +403,9 @@ void EntityIndex::Tree::Pack(double cx0, double cy0, double cx1, double cy1) {
     const double cy = (static_cast<double>(b.y0) + b.y1) / 2;
     order[k] = uint64_t{HilbertIndex(cell(cx, cx0, w), cell(cy, cy0, h))} << 32 | k;
   }
-  RadixSortByHighHalf(order);
+  scratch.resize(n);
+  RadixSortByHighHalf(order, scratch);
+  scratch = {};
 
   // Entry order[k] moves to place k, one cycle of the permutation at a time; the top bit marks
   // the places done.

@@ -67,6 +67,32 @@ TEST_F(FileIoTest, ReadsBeyondOneChunk) {
   EXPECT_TRUE(bytes == big) << "read " << bytes.size() << " of " << big.size() << " bytes";
 }
 
+// Piece by piece: the same bytes as a whole read, the size known from the start, and nothing
+// more once the end is reached; a missing file or a folder is not opened.
+TEST_F(FileIoTest, ReadsAFileInPieces) {
+  std::string big(100003, 'x');
+  for (size_t i = 0; i < big.size(); i += 991)
+    big[i] = static_cast<char>(i % 251);
+  const fs::path file = dir_ / "big.txt";
+  ASSERT_TRUE(WriteFileAtomic(file, big));
+  for (size_t piece : {size_t{1000}, size_t{100003}, size_t{1} << 20}) {
+    FileChunks chunks(file);
+    ASSERT_TRUE(chunks.is_open());
+    EXPECT_EQ(chunks.Size(), big.size());
+    std::string bytes;
+    int calls = 1;
+    while (chunks.ReadMore(bytes, piece))
+      ++calls;
+    EXPECT_FALSE(chunks.Failed());
+    EXPECT_TRUE(bytes == big) << "read " << bytes.size() << " of " << big.size() << " bytes";
+    EXPECT_EQ(calls, static_cast<int>(big.size() / piece + 1)) << piece;
+    EXPECT_FALSE(chunks.ReadMore(bytes, piece));
+    EXPECT_EQ(bytes.size(), big.size());
+  }
+  EXPECT_FALSE(FileChunks(dir_ / "none.txt").is_open());
+  EXPECT_FALSE(FileChunks(dir_).is_open());
+}
+
 TEST_F(FileIoTest, ReplacesExistingFileAndLeavesNoTemporary) {
   const fs::path file = dir_ / "out.txt";
   ASSERT_TRUE(WriteFileAtomic(file, "a much longer first version"));

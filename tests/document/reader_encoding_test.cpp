@@ -222,6 +222,61 @@ TEST(ReaderEncoding, BytesAndUtf16ReadTheSame) {
   }
 }
 
+// The written form of a drawing read: every entity as the writer puts it.
+std::string Written(TJGdata& d) {
+  d.S_Init();
+  d.SendMem(u"hd");
+  d.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+  return d.TempFileBytes();
+}
+
+// A text handed over in pieces of any size reads as the whole of it does: lines and CR LF pairs
+// cut between pieces, lines longer than a piece, a NUL in a later piece, every encoding. The
+// sample the tables are sized from is small, so that nearly all of it comes in pieces.
+TEST(ReaderEncoding, PiecesReadAsTheWholeText) {
+  using namespace std::string_literals;
+  std::string body;
+  std::mt19937 rng(7);
+  const std::string breaks[] = {"\r\n", "\n", "\r", "\n\r"};
+  for (int i = 0; i < 300; ++i) {
+    body +=
+        i % 7 == 0 ? "ch 1 2 3 0 \"文字" + std::to_string(i) : "ci " + std::to_string(i) + " 0 1";
+    if (i % 50 == 0) body += std::string(200, ' ') + "1 2 3 4";
+    body += breaks[rng() % 4];
+  }
+  const std::string texts[] = {
+      body,
+      "\xEF\xBB\xBF" + body,
+      body + "\0ci 9 9 9\n"s,
+      body.substr(0, body.size() / 2) + "\0"s + body.substr(body.size() / 2),
+      Utf16Bytes(std::u16string(body.begin(), body.end()), false),
+      "ci 1 2 3",
+      "",
+  };
+  for (size_t t = 0; t < std::size(texts); ++t) {
+    const std::string& text = texts[t];
+    TJGdata whole;
+    whole.ReadTempBytes(text);
+    const std::string expected = Written(whole);
+    for (size_t piece : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{64}, size_t{4099}}) {
+      size_t at = 0;
+      TJGdata d;
+      std::string bytes;
+      d.ReadTempPieces(
+          bytes,
+          [&](std::string& more) {
+            more.append(text, at, piece);
+            at = std::min(text.size(), at + piece);
+            return at < text.size();
+          },
+          text.size(), 16);
+      EXPECT_EQ(d.EntN(), whole.EntN()) << "text " << t << " pieces of " << piece;
+      EXPECT_EQ(d.MojiCode, whole.MojiCode) << "text " << t << " pieces of " << piece;
+      EXPECT_EQ(Written(d), expected) << "text " << t << " pieces of " << piece;
+    }
+  }
+}
+
 TEST(ReaderEncoding, NulEndsTheText) {
   using namespace std::string_literals;
   EXPECT_EQ(Read("ci 0 0 1\n\0ci 0 0 2\n"s).EntCircN(), 1);
