@@ -48,13 +48,9 @@ class GlyphRasterizer {
     return std::make_shared<const GlyphMask>(Rasterize(font, ch));
   }
 
-  // The same mask again, for drawing at once: valid until this thread's next call of Mask on
-  // any rasterizer. A cache answers a repeated glyph without taking a lock or a reference.
-  virtual const GlyphMask& Mask(const FontDescription& font, char32_t ch) {
-    thread_local std::shared_ptr<const GlyphMask> held;
-    held = SharedMask(font, ch);
-    return *held;
-  }
+  // The same mask kept by a rasterizer that one thread alone uses (RecentGlyphs), valid until
+  // its next call; null from one that keeps none this way: then SharedMask serves.
+  virtual const GlyphMask* RecentMask(const FontDescription&, char32_t) { return nullptr; }
 
   // Width and height of ch's cell in font, in pixels.
   virtual TextExtent Measure(const FontDescription& font, char32_t ch) = 0;

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <functional>
 #include <iterator>
 #include <list>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -181,16 +181,9 @@ class GlyphCache::Table {
   std::array<Shard, kShards> shards_;
 };
 
-namespace {
-
-std::atomic<uint64_t> next_cache_id{1};
-
-}  // namespace
-
 GlyphCache::GlyphCache(std::unique_ptr<GlyphRasterizer> backend, size_t mask_budget,
                        size_t extent_budget)
-    : id_(next_cache_id++),
-      backend_(std::move(backend)),
+    : backend_(std::move(backend)),
       masks_(std::make_unique<Table<std::shared_ptr<const GlyphMask>>>(mask_budget)),
       extents_(std::make_unique<Table<TextExtent>>(extent_budget)) {}
 
@@ -204,27 +197,17 @@ std::shared_ptr<const GlyphMask> GlyphCache::SharedMask(const FontDescription& f
   return masks_->Get(font, ch, backend_mutex_, [&] { return backend_->SharedMask(font, ch); });
 }
 
-const GlyphMask& GlyphCache::Mask(const FontDescription& font, char32_t ch) {
-  // Direct-mapped: each glyph has one place, and a newcomer takes it over.
-  struct Recent {
-    uint64_t cache = 0;  // none
-    size_t hash = 0;
-    char32_t ch = 0;
-    FontDescription font;
-    std::shared_ptr<const GlyphMask> mask;
-  };
-  constexpr size_t kRecent = 64;
-  thread_local std::array<Recent, kRecent> recent;
+const GlyphMask* RecentGlyphs::RecentMask(const FontDescription& font, char32_t ch) {
   const size_t hash = HashGlyph(font, ch);
-  Recent& r = recent[(uint64_t{hash} * 0x9E3779B97F4A7C15u) >> 58];
-  static_assert(kRecent == uint64_t{1} << (64 - 58));
-  if (r.cache == id_ && r.hash == hash && r.ch == ch && r.font == font) return *r.mask;
-  r.mask = SharedMask(font, ch);
-  r.cache = id_;
-  r.hash = hash;
-  r.ch = ch;
-  r.font = font;
-  return *r.mask;
+  Recent& r = recent_[(uint64_t{hash} * 0x9E3779B97F4A7C15u) >> 58];
+  static_assert(std::tuple_size_v<decltype(recent_)> == uint64_t{1} << (64 - 58));
+  if (!r.mask || r.hash != hash || r.ch != ch || !(r.font == font)) {
+    r.mask = shared_.SharedMask(font, ch);
+    r.hash = hash;
+    r.ch = ch;
+    r.font = font;
+  }
+  return r.mask.get();
 }
 
 TextExtent GlyphCache::Measure(const FontDescription& font, char32_t ch) {

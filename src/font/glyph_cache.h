@@ -1,8 +1,8 @@
 // A cache of glyph masks and measurements in front of a platform rasterizer, shared by threads.
 #pragma once
 
+#include <array>
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -15,9 +15,7 @@ namespace vardo {
 // lock each, so threads drawing at once rarely wait for one another; the backend, which need not
 // be thread-safe, is called under a lock of its own. Each table keeps within a byte budget by
 // dropping the entries that have not been used for longest (approximately: a lookup only marks
-// its entry, and eviction gives a marked one a second chance). Mask looks in a small table of
-// each thread's own first, so the glyphs a redraw repeats cost neither a lock nor a shared
-// reference count that the drawing threads would pass between them.
+// its entry, and eviction gives a marked one a second chance).
 class GlyphCache final : public GlyphRasterizer {
  public:
   static constexpr size_t kDefaultMaskBudget = size_t{32} << 20;
@@ -30,19 +28,46 @@ class GlyphCache final : public GlyphRasterizer {
 
   GlyphMask Rasterize(const FontDescription& font, char32_t ch) override;
   std::shared_ptr<const GlyphMask> SharedMask(const FontDescription& font, char32_t ch) override;
-  const GlyphMask& Mask(const FontDescription& font, char32_t ch) override;
   TextExtent Measure(const FontDescription& font, char32_t ch) override;
 
  private:
   template <typename Value>
   class Table;
 
-  // Tells this cache's entries in the threads' own tables from those of a cache gone before.
-  const uint64_t id_;
   std::unique_ptr<GlyphRasterizer> backend_;
   std::mutex backend_mutex_;
   std::unique_ptr<Table<std::shared_ptr<const GlyphMask>>> masks_;
   std::unique_ptr<Table<TextExtent>> extents_;
+};
+
+// The glyphs one drawing thread used last, in front of a rasterizer the threads share: a glyph
+// repeated costs neither a lock nor a reference count that the threads would pass between them.
+// One for each thread, for as long as it draws; everything else goes to the shared rasterizer.
+class RecentGlyphs final : public GlyphRasterizer {
+ public:
+  explicit RecentGlyphs(GlyphRasterizer& shared) : shared_(shared) {}
+
+  GlyphMask Rasterize(const FontDescription& font, char32_t ch) override {
+    return shared_.Rasterize(font, ch);
+  }
+  std::shared_ptr<const GlyphMask> SharedMask(const FontDescription& font, char32_t ch) override {
+    return shared_.SharedMask(font, ch);
+  }
+  TextExtent Measure(const FontDescription& font, char32_t ch) override {
+    return shared_.Measure(font, ch);
+  }
+  const GlyphMask* RecentMask(const FontDescription& font, char32_t ch) override;
+
+ private:
+  // Direct-mapped: each glyph has one place, and a newcomer takes it over.
+  struct Recent {
+    size_t hash = 0;
+    char32_t ch = 0;
+    FontDescription font;
+    std::shared_ptr<const GlyphMask> mask;  // none: the place is free
+  };
+  GlyphRasterizer& shared_;
+  std::array<Recent, 64> recent_;
 };
 
 }  // namespace vardo

@@ -117,6 +117,7 @@ class Graphics {
   const TextServices& text() const { return text_; }
   // The stop the texts drawn from now on ask (it must outlive their drawing).
   void SetTextStop(const StopPoll* stop) { text_.stop = stop; }
+  void SetGlyphs(GlyphRasterizer* glyphs) { text_.glyphs = glyphs; }
 
   // The caller fills GraPts in drawing coordinates, calls GraPolyline or GraPolygon and clears
   // it afterwards. GraPixPts holds pixels for GraPolylineXY and GraPolygonXY; GraPolyline and

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "common/image_text.h"
 #include "common/parallel.h"
 #include "common/text_helpers.h"
+#include "font/glyph_cache.h"
 #include "render/image.h"
 
 namespace vardo {
@@ -350,6 +352,9 @@ void GLDrawPart(const TJGdata& doc, const Graphics& whole, int left, int top, in
   Canvas canvas = whole.canvas();
   canvas.ClipRows(top, bottom);
   Graphics g = whole.OnCanvas(canvas);
+  // Bands are drawn on threads of their own: each keeps the glyphs it draws at hand.
+  std::optional<RecentGlyphs> glyphs;
+  if (g.text().glyphs) g.SetGlyphs(&glyphs.emplace(*g.text().glyphs));
   EntitySet found;
   DrawRect rect;
   const bool culled = index != nullptr && SurfaceRect(g.view(), left, top, right, bottom, rect);

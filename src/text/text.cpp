@@ -287,7 +287,12 @@ void PlaceGlyph(Graphics& g, int base, const TextFont& font, TextOrigin at, cons
   const ViewState& v = g.view();
   const int X = RoundHalfEven((px - v.ViewXmin) * scale);
   const int Y = v.ViewHeight - RoundHalfEven((py - v.ViewYmin) * scale);
-  canvas.DrawGlyph(X, Y, glyphs->Mask(d, CodePoint(ch)));
+  const char32_t code = CodePoint(ch);
+  if (const GlyphMask* recent = glyphs->RecentMask(d, code)) {
+    canvas.DrawGlyph(X, Y, *recent);
+  } else {
+    canvas.DrawGlyph(X, Y, *glyphs->SharedMask(d, code));
+  }
 }
 
 }  // namespace

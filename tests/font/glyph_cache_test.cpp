@@ -148,37 +148,43 @@ TEST(GlyphCache, ServesManyThreadsAndCallsTheBackendOneAtATime) {
   EXPECT_FALSE(counts.overlapped);
 }
 
-// Mask answers from each thread's own table of recent glyphs: what it hands out is always the
-// glyph asked for, of the cache asked, while other threads and other caches (some made where
-// one just went) ask for glyphs of the same slots; and it rasterizes no glyph twice.
-TEST(GlyphCache, MaskIsTheGlyphAskedOfTheCacheAsked) {
+// Each drawing thread's RecentGlyphs in front of caches the threads share: what it hands out is
+// always the glyph asked for, of the cache it fronts, while the glyphs asked for take each other's
+// places; the caches still rasterize each glyph once.
+TEST(GlyphCache, RecentGlyphsHandOutTheGlyphAskedFor) {
+  auto one = std::make_unique<CountingRasterizer>(1);
+  auto two = std::make_unique<CountingRasterizer>(2);
+  CountingRasterizer& first_counts = *one;
+  CountingRasterizer& second_counts = *two;
+  GlyphCache first(std::move(one)), second(std::move(two));
   std::atomic<int> wrong{0};
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {
-    threads.emplace_back([&wrong, t] {
-      for (int round = 0; round < 20; ++round) {
-        const auto tag = static_cast<uint8_t>(2 * round + 1);
-        auto one = std::make_unique<CountingRasterizer>(tag);
-        auto two = std::make_unique<CountingRasterizer>(tag + 1);
-        CountingRasterizer& counts = *one;
-        GlyphCache first(std::move(one)), second(std::move(two));
-        for (int i = 0; i < 500; ++i) {
-          // More glyphs than the threads' tables hold, so that they take each other's places.
-          const FontDescription f =
-              Font(i % 3 ? u"ＭＳ ゴシック" : u"ＭＳ 明朝", 10 + (i + t) % 40);
-          const char32_t ch = U'a' + static_cast<char32_t>(i % 7);
-          if (!SameMask(first.Mask(f, ch), Expected(f, ch, tag))) ++wrong;
-          if (!SameMask(second.Mask(f, ch), Expected(f, ch, tag + 1))) ++wrong;
-        }
-        for (const auto& [key, calls] : counts.mask_calls) {
-          if (calls != 1) ++wrong;
-        }
+    threads.emplace_back([&, t] {
+      RecentGlyphs a(first), b(second);
+      for (int i = 0; i < 3000; ++i) {
+        // More glyphs than the tables hold, so that they take each other's places.
+        const FontDescription f = Font(i % 3 ? u"ＭＳ ゴシック" : u"ＭＳ 明朝", 10 + (i + t) % 40);
+        const char32_t ch = U'a' + static_cast<char32_t>(i % 7);
+        const GlyphMask* from_a = a.RecentMask(f, ch);
+        if (!from_a || !SameMask(*from_a, Expected(f, ch, 1))) ++wrong;
+        const GlyphMask* from_b = b.RecentMask(f, ch);
+        if (!from_b || !SameMask(*from_b, Expected(f, ch, 2))) ++wrong;
+        if (a.Measure(f, ch).height != f.height) ++wrong;
       }
     });
   }
   for (std::thread& t : threads)
     t.join();
   EXPECT_EQ(wrong, 0);
+  for (const CountingRasterizer* counts : {&first_counts, &second_counts}) {
+    // Two faces, forty heights, seven letters.
+    EXPECT_EQ(counts->mask_calls.size(), 2u * 40 * 7);
+    for (const auto& [key, calls] : counts->mask_calls)
+      EXPECT_EQ(calls, 1);
+  }
+  // A cache hands out no recent masks of its own: its callers take shared ones.
+  EXPECT_EQ(first.RecentMask(Font(u"x", 10), U'x'), nullptr);
 }
 
 }  // namespace
