@@ -95,6 +95,19 @@ bool FileChunks::ReadMore(std::string& bytes, size_t n) {
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                      std::error_code* error) {
+  bool given = false;
+  return WriteFileAtomic(
+      path,
+      [&]() -> std::string_view {
+        if (given) return {};
+        given = true;
+        return bytes;
+      },
+      error);
+}
+
+bool WriteFileAtomic(const std::filesystem::path& path, const BytePieces& pieces,
+                     std::error_code* error) {
   const auto fail = [&](const std::error_code& why) {
     if (error) *error = why;
     return false;
@@ -112,12 +125,12 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
   temp += ".vardo-tmp";
   system_calls::RemoveName(temp);
   bool created = false;
-  std::error_code failure = system_calls::WriteNewFile(temp, bytes, created);
+  std::error_code failure = system_calls::WriteNewFile(temp, pieces, created);
   for (int n = 1; !created && system_calls::AlreadyThere(failure) && n <= kOtherTemporaryNames;
        ++n) {
     temp = path;
     temp += ".vardo-tmp" + std::to_string(n);
-    failure = system_calls::WriteNewFile(temp, bytes, created);
+    failure = system_calls::WriteNewFile(temp, pieces, created);
   }
   if (!failure) failure = system_calls::RenameOver(temp, path);
   if (!failure) return true;

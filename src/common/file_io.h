@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -49,6 +50,15 @@ class FileChunks {
 // NotARegularFile. On any failure the temporary file is removed, path keeps what it held, error
 // (when given) receives the reason, and the answer is false.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
+                     std::error_code* error = nullptr);
+
+// A file's bytes a piece at a time: each call gives the next piece, an empty one at the end.
+// A piece stays valid until the next call.
+using BytePieces = std::function<std::string_view()>;
+
+// As above, with the bytes made while they are written, so that a big file never needs a
+// buffer of its size. pieces is called only once the temporary file is there.
+bool WriteFileAtomic(const std::filesystem::path& path, const BytePieces& pieces,
                      std::error_code* error = nullptr);
 
 // The reason WriteFileAtomic gives for a path it refuses to replace.

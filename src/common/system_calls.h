@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,10 +24,11 @@ FILE* OpenForReading(const std::filesystem::path& path);
 
 // Whether the error says that something of that name is already there.
 bool AlreadyThere(const std::error_code& e);
-// Writes and flushes a file made new under path (failing when anything of that name is there,
-// a link included); created tells whether the file came into being.
-std::error_code WriteNewFile(const std::filesystem::path& path, std::string_view bytes,
-                             bool& created);
+// Writes the pieces (each call the next, an empty one at the end) to a file made new under path
+// and flushes it (failing when anything of that name is there, a link included); created tells
+// whether the file came into being. pieces is not called when the file could not be made.
+std::error_code WriteNewFile(const std::filesystem::path& path,
+                             const std::function<std::string_view()>& pieces, bool& created);
 // Renames from to to, replacing a file there.
 std::error_code RenameOver(const std::filesystem::path& from, const std::filesystem::path& to);
 // Takes a name away when it is a file or a link (the link itself); a folder stays.

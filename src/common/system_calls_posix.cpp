@@ -43,18 +43,20 @@ bool AlreadyThere(const std::error_code& e) {
   return e.value() == EEXIST;
 }
 
-std::error_code WriteNewFile(const std::filesystem::path& path, std::string_view bytes,
-                             bool& created) {
+std::error_code WriteNewFile(const std::filesystem::path& path,
+                             const std::function<std::string_view()>& pieces, bool& created) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return LastError();
   created = true;
   std::error_code error;
-  while (!bytes.empty() && !error) {
-    const ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno != EINTR) error = LastError();
-    } else {
-      bytes.remove_prefix(static_cast<size_t>(written));
+  for (std::string_view bytes = pieces(); !bytes.empty() && !error; bytes = pieces()) {
+    while (!bytes.empty() && !error) {
+      const ssize_t written = write(fd, bytes.data(), bytes.size());
+      if (written < 0) {
+        if (errno != EINTR) error = LastError();
+      } else {
+        bytes.remove_prefix(static_cast<size_t>(written));
+      }
     }
   }
   if (!error && fsync(fd) != 0) error = LastError();

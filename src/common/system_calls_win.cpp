@@ -42,18 +42,20 @@ bool AlreadyThere(const std::error_code& e) {
   return e.value() == ERROR_FILE_EXISTS || e.value() == ERROR_ALREADY_EXISTS;
 }
 
-std::error_code WriteNewFile(const std::filesystem::path& path, std::string_view bytes,
-                             bool& created) {
+std::error_code WriteNewFile(const std::filesystem::path& path,
+                             const std::function<std::string_view()>& pieces, bool& created) {
   const HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return LastError();
   created = true;
   std::error_code error;
-  while (!bytes.empty() && !error) {
-    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
-    DWORD written = 0;
-    if (!WriteFile(h, bytes.data(), chunk, &written, nullptr)) error = LastError();
-    bytes.remove_prefix(written);
+  for (std::string_view bytes = pieces(); !bytes.empty() && !error; bytes = pieces()) {
+    while (!bytes.empty() && !error) {
+      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
+      DWORD written = 0;
+      if (!WriteFile(h, bytes.data(), chunk, &written, nullptr)) error = LastError();
+      bytes.remove_prefix(written);
+    }
   }
   if (!error && !FlushFileBuffers(h)) error = LastError();
   if (!CloseHandle(h) && !error) error = LastError();

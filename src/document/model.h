@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/file_io.h"
 #include "common/view_state.h"
 
 namespace vardo {
@@ -166,6 +167,8 @@ class TextLines {
     text_.clear();
     ends_.clear();
   }
+  // Every line back to back, without a break between them.
+  std::u16string_view Text() const { return text_; }
 
  private:
   std::u16string text_;
@@ -274,6 +277,9 @@ class TJGdata {
                       const std::function<void()>& saving = {}, std::error_code* error = nullptr);
   // The bytes SaveTempFile writes: the buffer's lines with CR LF, in the input's encoding.
   std::string TempFileBytes() const;
+  // The same bytes a piece of about a megabyte at a time (see BytePieces); valid while the
+  // buffer is not changed.
+  BytePieces TempFilePieces() const;
 
   // --- extents ---
   void GetMinMaxZahyo(ViewState& view) const;

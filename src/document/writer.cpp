@@ -1,5 +1,6 @@
 // Exchange-file writer: change-only attribute commands, entity commands, the atomic save.
 #include <cmath>
+#include <memory>
 #include <tuple>
 
 #include "common/file_io.h"
@@ -643,7 +644,7 @@ void TJGdata::S_EntAll(int a1, int a2, int a3, int a4, int a5, int a6, int a7, i
 }
 
 bool TJGdata::SaveTempFile(std::u16string_view file_name, std::error_code* error) {
-  return WriteFileAtomic(ToPath(file_name), TempFileBytes(), error);
+  return WriteFileAtomic(ToPath(file_name), TempFilePieces(), error);
 }
 
 auto TJGdata::WriterState() {
@@ -666,33 +667,62 @@ bool TJGdata::CommitTempFile(std::u16string_view file_name, const StopPoll& stop
 }
 
 std::string TJGdata::TempFileBytes() const {
-  const std::u16string_view kEmpty = u"hq";
-  const size_t count = t_Mem.empty() ? 1 : t_Mem.size();
-  auto line_at = [&](size_t i) { return t_Mem.empty() ? kEmpty : t_Mem[i]; };
-
   std::string bytes;
-  size_t chars = 0;
-  for (size_t i = 0; i < count; ++i)
-    chars += line_at(i).size() + 2;
-  bytes.reserve(chars + kUtf8Bom.size());
+  const BytePieces pieces = TempFilePieces();
+  for (std::string_view piece = pieces(); !piece.empty(); piece = pieces())
+    bytes += piece;
+  return bytes;
+}
+
+BytePieces TJGdata::TempFilePieces() const {
+  // A character the code page has no form for would be lost: then the whole file goes out as
+  // UTF-8 with a byte-order mark, which the host reads as well.
   bool utf8 = MojiCode;
   if (!utf8) {
-    // A character the code page has no form for would be lost: then the whole file goes out
-    // as UTF-8 with a byte-order mark, which the host reads as well.
-    AnsiCodec ansi;
-    for (size_t i = 0; i < count && !utf8; ++i) {
-      utf8 = !ansi.Encode(line_at(i), bytes);
-      bytes += "\r\n";
+    char16_t any = 0;
+    for (char16_t c : t_Mem.Text())
+      any |= c;
+    if (any >= 0x80) {
+      AnsiCodec ansi;
+      std::string scratch;
+      for (size_t i = 0; i < t_Mem.size() && !utf8; ++i) {
+        scratch.clear();
+        utf8 = !ansi.Encode(t_Mem[i], scratch);
+      }
     }
   }
-  if (utf8) {
-    bytes.assign(kUtf8Bom);
-    for (size_t i = 0; i < count; ++i) {
-      EncodeUtf8(line_at(i), bytes);
-      bytes += "\r\n";
+  struct Encoder {
+    Encoder(const TextLines& lines, bool utf8)
+        : lines(lines), utf8(utf8), ansi(utf8 ? nullptr : std::make_unique<AnsiCodec>()) {}
+
+    const TextLines& lines;
+    const bool utf8;
+    size_t next = 0;
+    bool started = false;
+    std::string piece;
+    std::unique_ptr<AnsiCodec> ansi;
+
+    std::string_view operator()() {
+      static constexpr std::u16string_view kEmpty = u"hq";
+      static constexpr size_t kPieceBytes = size_t{1} << 20;
+      const size_t count = lines.empty() ? 1 : lines.size();
+      piece.clear();
+      if (!started && utf8) piece.assign(kUtf8Bom);
+      started = true;
+      for (; next < count && piece.size() < kPieceBytes; ++next) {
+        const std::u16string_view line = lines.empty() ? kEmpty : lines[next];
+        if (utf8) {
+          EncodeUtf8(line, piece);
+        } else {
+          ansi->Encode(line, piece);  // every line was found encodable
+        }
+        piece += "\r\n";
+      }
+      return piece;
     }
-  }
-  return bytes;
+  };
+  auto encoder = std::make_shared<Encoder>(t_Mem, utf8);
+  return [encoder] { return (*encoder)(); };
 }
 
 }  // namespace vardo

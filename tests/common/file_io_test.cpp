@@ -67,6 +67,29 @@ TEST_F(FileIoTest, ReadsBeyondOneChunk) {
   EXPECT_TRUE(bytes == big) << "read " << bytes.size() << " of " << big.size() << " bytes";
 }
 
+// Written piece by piece: the file is the pieces one after another; where the file cannot be
+// made, no piece is asked for.
+TEST_F(FileIoTest, WritesAFileInPieces) {
+  std::vector<std::string> pieces;
+  std::string whole;
+  for (size_t n : {size_t{1}, size_t{70000}, size_t{3}, size_t{1} << 20}) {
+    pieces.push_back(std::string(n, static_cast<char>('a' + pieces.size())));
+    whole += pieces.back();
+  }
+  size_t asked = 0;
+  const BytePieces next = [&]() -> std::string_view {
+    return asked < pieces.size() ? std::string_view(pieces[asked++]) : std::string_view();
+  };
+  const fs::path file = dir_ / "pieces.txt";
+  ASSERT_TRUE(WriteFileAtomic(file, next));
+  std::string bytes;
+  ASSERT_TRUE(ReadFileBytes(file, bytes));
+  EXPECT_TRUE(bytes == whole) << "read " << bytes.size() << " of " << whole.size() << " bytes";
+  asked = 0;
+  EXPECT_FALSE(WriteFileAtomic(dir_ / "no-such-folder" / "out.txt", next));
+  EXPECT_EQ(asked, 0u);
+}
+
 // Piece by piece: the same bytes as a whole read, the size known from the start, and nothing
 // more once the end is reached; a missing file or a folder is not opened.
 TEST_F(FileIoTest, ReadsAFileInPieces) {

@@ -104,6 +104,26 @@ TEST(SaveTempFile, LargeOutputIsComplete) {
   EXPECT_EQ(Saved(d), expected);
 }
 
+// The file is made a megabyte at a time; the encoding is still the whole file's: a character
+// CP932 lacks on the last line puts the first megabytes in UTF-8 too, with one byte-order mark.
+TEST(SaveTempFile, OneEncodingForEveryPieceOfABigFile) {
+  for (const bool lacking : {false, true}) {
+    TJGdata d;
+    std::string expected = lacking ? "\xEF\xBB\xBF" : "";
+    for (int i = 0; i < 150000; ++i) {
+      std::string line = "ch 0 0 1 0 \"" + std::to_string(i);
+      d.SendMem(test::U16(line));
+      expected += line + "\r\n";
+    }
+    d.SendMem(lacking ? u"ch 0 0 1 0 \"é" : u"ch 0 0 1 0 \"e");
+    expected += lacking ? "ch 0 0 1 0 \"\xC3\xA9\r\n" : "ch 0 0 1 0 \"e\r\n";
+    ASSERT_GT(expected.size(), size_t{2} << 20);
+    const std::string saved = Saved(d);
+    EXPECT_TRUE(saved == expected) << lacking << ": " << saved.size() << " bytes";
+    EXPECT_TRUE(d.TempFileBytes() == expected) << lacking;
+  }
+}
+
 TEST(SaveTempFile, MissingFolderFailsAndCreatesNothing) {
   TempDir dir;
   TJGdata d;
