@@ -14,6 +14,7 @@ FormDrawing::~FormDrawing() {
 
 void FormDrawing::StartIndex(const TgraAttribute& attr) {
   Settle();
+  index_done_ = false;
   indexing_ = std::thread([this, attr] {
     try {
       const Stopwatch building;
@@ -22,6 +23,7 @@ void FormDrawing::StartIndex(const TgraAttribute& attr) {
     } catch (...) {
       index_error_ = std::current_exception();
     }
+    index_done_ = true;
   });
 }
 

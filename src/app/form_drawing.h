@@ -5,6 +5,7 @@
 // once built: no handler has to remember to.
 #pragma once
 
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <thread>
@@ -59,6 +60,8 @@ class FormDrawing {
   // own, so that the rest of start-up goes on meanwhile. An exception the build throws is thrown
   // again to whoever waits for it.
   void StartIndex(const TgraAttribute& attr);
+  // Whether the index StartIndex began is still being built.
+  bool Indexing() const { return indexing_.joinable() && !index_done_.load(); }
   // Milliseconds the last StartIndex's build took, once it has ended.
   double IndexMillis() const {
     WaitIndex();
@@ -90,6 +93,7 @@ class FormDrawing {
   // The build StartIndex began; joined by the first wait after it.
   mutable std::thread indexing_;
   mutable std::exception_ptr index_error_;
+  std::atomic<bool> index_done_{false};
   double index_millis_ = 0;
   // Last, so that its thread is stopped before the drawing and the index go.
   OutlineWorker outlines_;

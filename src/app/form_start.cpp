@@ -67,7 +67,8 @@ void TForm1::FormShow() {
   doc.A_PCol(col, 1);
   doc.A_Ltp(ltp, 1);
   doc.A_Attr(1);
-  // The index is built while the rest of start-up goes on; the first redraw waits for it.
+  // The index is built on a thread of its own while the rest of start-up goes on; a redraw
+  // before it is there walks every entity on this thread (no waiting, the same pixels).
   drawing_.StartIndex(GraAttr);
 
   FillList(window_, Control::ComboBox1, LineColourItems());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -390,6 +391,42 @@ TEST_F(HatchOpsTest, TheRedrawShowsWhatThePlainWalkShowsAsHatchComesAndGoes) {
   expect_plain_picture("after the second run");
   w.Wheel(false, DrawToPixelX(view(), 90), DrawToPixelY(view(), 10));
   expect_plain_picture("zoomed in again");
+}
+
+// The first picture does not wait for the entity index: while it is being built the picture is
+// drawn by walking every entity on one thread. A drawing big enough that its index is still
+// being built then: the first picture is the one the culled, threaded redraw shows once the
+// index is there (and the thread sanitizer watches the two threads read the drawing at once).
+TEST_F(HatchOpsTest, TheFirstPictureDrawnWhileTheIndexIsBuiltIsTheIndexedOne) {
+  std::string text = "lg0\r\nly0\r\n";
+  char record[160];
+  for (int i = 0; i < 40000; ++i) {
+    const double x = (i * 37) % 1000 / 10.0, y = (i * 91) % 1000 / 10.0;
+    text += "lc" + std::to_string(1 + i % 9) + "\r\n";
+    switch (i % 4) {
+      case 0:
+        std::snprintf(record, sizeof record, "%g %g %g %g\r\n", x, y, x + 3, y + i % 7);
+        break;
+      case 1:
+        std::snprintf(record, sizeof record, "ci %g %g %g\r\n", x, y, 0.5 + i % 5);
+        break;
+      case 2:
+        std::snprintf(record, sizeof record, "ch %g %g 1 0 \"T%d\r\n", x, y, i % 100);
+        break;
+      default:
+        std::snprintf(record, sizeof record, "sl %g %g %g %g %g %g\r\n", x, y, x + 2, y, x, y + 2);
+        break;
+    }
+    text += record;
+  }
+  WriteDrawing(text);
+  HeadlessWindow& w = Open();
+  const Surface first = w.Screen();
+  form().GetTimings();  // waits for the index
+  form().Redraw();
+  EXPECT_EQ(w.Screen(), first);
+  // The entities are on the picture.
+  EXPECT_LT(CountColour(0xFFFFFF), first.Width() * first.Height() * 9 / 10);
 }
 
 }  // namespace
