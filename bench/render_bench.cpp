@@ -214,14 +214,22 @@ class CairoPainter {
   const TgraAttribute& attr_;
 };
 
-void BM_Cairo(benchmark::State& state) {
+// Cairo draws the drawing at the fitted view, or zoomed by zoom about the centre as ZoomedView
+// has it (through cairo's own transform, its lines still a device pixel wide).
+void Cairo(benchmark::State& state, double zoom) {
   const TJGdata& doc = Drawing(static_cast<int>(state.range(0)));
   TgraAttribute attr;
   SetUpStartAttributes(attr);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
   cairo_t* cr = cairo_create(surface);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  cairo_set_line_width(cr, 1);
+  // The painter's device coordinates at the fitted view, taken to the zoomed view's pixels.
+  const ViewState v = ZoomedView(zoom);
+  cairo_matrix_t m;
+  cairo_matrix_init(&m, zoom, 0, 0, zoom, 0.5 - zoom * (0.5 + v.ViewXmin),
+                    0.5 + zoom * (v.ViewYmax - kHeight - 0.5));
+  cairo_set_matrix(cr, &m);
+  cairo_set_line_width(cr, 1 / zoom);
   CairoPainter painter(cr, attr);
   for (auto _ : state) {
     cairo_set_source_rgb(cr, 1, 1, 1);
@@ -232,6 +240,12 @@ void BM_Cairo(benchmark::State& state) {
   }
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
+}
+void BM_Cairo(benchmark::State& state) {
+  Cairo(state, 1);
+}
+void BM_CairoZoomed(benchmark::State& state) {
+  Cairo(state, 10);
 }
 
 // The same geometry with AGG's aliased primitives: lines and the chords of circles and arcs by
@@ -348,6 +362,7 @@ BENCHMARK(BM_GLDrawALL)->Arg(140000)->Arg(1000000)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_Redraw)->Arg(140000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RedrawZoomed)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Cairo)->Arg(140000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CairoZoomed)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Agg)->Arg(140000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -363,5 +378,6 @@ int main(int argc, char** argv) {
        {"BM_Redraw/1000000/real_time", "BM_Cairo/1000000"},
        {"BM_Redraw/140000/real_time", "BM_Agg/140000"},
        {"BM_Redraw/1000000/real_time", "BM_Agg/1000000"},
-       {"BM_RedrawZoomed/1000000/real_time", "BM_Redraw/1000000/real_time"}});
+       {"BM_RedrawZoomed/1000000/real_time", "BM_Redraw/1000000/real_time"},
+       {"BM_RedrawZoomed/1000000/real_time", "BM_CairoZoomed/1000000"}});
 }
