@@ -90,13 +90,11 @@ void TForm1::Redraw() {
   g.GraBoxXY(0, 0, w - 1, h - 1);
   if (grd == 1) DrawGrid(g);
   DrawMarks(g);
-  if (drawing_.Indexing()) {
-    GLDrawALL(drawing_.Doc(), g, EscPoll());
-  } else {
-    drawing_.ChangeIndex().Update(drawing_.Doc(), GraAttr);
-    GLDrawALL(drawing_.Doc(), g, EscPoll(),
-              PlainRedraw ? DrawWalk() : DrawWalk{&drawing_.Index(), MachineThreads()});
-  }
+  // While the index is still being built, the plain walk draws without waiting for it.
+  const bool building = drawing_.Indexing();
+  if (!building) drawing_.ChangeIndex().Update(drawing_.Doc(), GraAttr);
+  GLDrawALL(drawing_.Doc(), g, EscPoll(),
+            PlainRedraw || building ? DrawWalk() : DrawWalk{&drawing_.Index(), MachineThreads()});
   TakeBackBuffer();
   Timings.redraw = drawing.Millis();
   if (Timings.first == 0) Timings.first = shown_.Millis();

@@ -698,7 +698,6 @@ BytePieces TJGdata::TempFilePieces() const {
     const TextLines& lines;
     const bool utf8;
     size_t next = 0;
-    bool started = false;
     std::string piece;
     std::unique_ptr<AnsiCodec> ansi;
 
@@ -707,8 +706,7 @@ BytePieces TJGdata::TempFilePieces() const {
       static constexpr size_t kPieceBytes = size_t{1} << 20;
       const size_t count = lines.empty() ? 1 : lines.size();
       piece.clear();
-      if (!started && utf8) piece.assign(kUtf8Bom);
-      started = true;
+      if (next == 0 && utf8) piece.assign(kUtf8Bom);
       for (; next < count && piece.size() < kPieceBytes; ++next) {
         const std::u16string_view line = lines.empty() ? kEmpty : lines[next];
         if (utf8) {
