@@ -6,6 +6,7 @@
 #include <geos_c.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "bench_support.h"
@@ -704,6 +706,8 @@ void BM_PlanSolidRun(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     click_rooms();
+    // The user's pause before pressing the button.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     state.ResumeTiming();
     w.Click(Control::Button3);
   }

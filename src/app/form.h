@@ -151,6 +151,8 @@ class TForm1 {
   // Whether the last run with "端点補正" found its outlines made by their own thread, started by
   // a click (false when it made them itself).
   bool OutlinesOnThread = false;
+  // How many rings the last solid fill found made while its regions were marked.
+  size_t RingsMadeAhead = 0;
   // Redraw walks every entity on one thread: the reference the culled, threaded redraw is held
   // to pixel for pixel.
   bool PlainRedraw = false;

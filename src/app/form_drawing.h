@@ -9,6 +9,7 @@
 #include <exception>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "attributes/graphics_attributes.h"
 #include "common/view_state.h"
@@ -68,11 +69,12 @@ class FormDrawing {
     return index_millis_;
   }
 
-  // The end correction's outlines of the drawing (open) as attr shows it in view: started on the
-  // thread (OutlineWorker::Start), and waited for (OutlineWorker::Ready).
-  void StartOutlines(const TgraAttribute& attr, const ViewState& view) {
+  // The end correction's outlines of the drawing (open) as attr shows it in view, and the rings
+  // of the boundaries given: started on the thread (OutlineWorker::Start), and waited for
+  // (OutlineWorker::Ready).
+  void StartOutlines(const TgraAttribute& attr, const ViewState& view, PolyLines boundaries = {}) {
     WaitIndex();
-    outlines_.Start(*doc_, index_, attr, view);
+    outlines_.Start(*doc_, index_, attr, view, std::move(boundaries));
   }
   OutlineWorker::Outcome Outlines(const TgraAttribute& attr, const ViewState& view,
                                   const StopPoll& stop) {

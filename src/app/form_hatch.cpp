@@ -139,9 +139,12 @@ void TForm1::FillRegion(int X, int Y) {
   HatX = X;
   HatY = Y;
   // A run is likely to follow: the outlines it corrects ends with or lays solids on are made
-  // meanwhile.
-  if ((hat_sn != 0 || SolidTicked()) && drawing_) {
-    drawing_.StartOutlines(MonoAttr(), marking_.FrameView(View));
+  // meanwhile, and the rings of the region a solid fill would lay on them.
+  const bool solid = SolidTicked();
+  if ((hat_sn != 0 || solid) && drawing_) {
+    const ViewState frame = marking_.FrameView(View);
+    drawing_.StartOutlines(MonoAttr(), frame,
+                           solid ? marking_.FrameBoundaries(fill.spans, View) : PolyLines{});
   }
 }
 
@@ -274,11 +277,13 @@ bool TForm1::SolidTicked() const {
 
 bool TForm1::FillSolid(const MarkingFrame& run, const TgraAttribute& mono) {
   ShowStatusNow(u"ソリッド処理中です（[Esc]:中断）");
+  const PolyLines boundaries = MarkedBoundaries(run.raster);
   const OutlineWorker::Outcome outlines = drawing_.Outlines(mono, run.view, EscPoll());
   if (!outlines.grid) return false;
   OutlinesOnThread = outlines.on_thread;
+  RingsMadeAhead = outlines.rings->Size();
   const std::vector<Trapezoid> pieces =
-      SweepTrapezoids(ExactRings(MarkedBoundaries(run.raster), run.view, *outlines.grid));
+      SweepTrapezoids(ExactRings(boundaries, run.view, *outlines.grid, outlines.rings));
   // Drawing coordinates to file units, as for hatch lines.
   const double scale = drawing_.Doc().ScaleOf(drawing_.Doc().w_LGrp);
   TJGdata& doc = drawing_.Change();

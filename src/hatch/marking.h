@@ -109,6 +109,10 @@ class Marking {
   ViewState RasterView(const ViewState& view) const;
   // The view a run over the marks works in, for the screen's view.
   ViewState FrameView(const ViewState& view) const;
+  // The boundaries of the pixels spans gives (a region Click marked) as MarkedBoundaries finds
+  // them on the raster of the frame a run in view would take now (its lattice, its ring
+  // order), when the region touches no other marked pixel there.
+  PolyLines FrameBoundaries(const std::vector<RasterSpan>& spans, const ViewState& view) const;
   // The run's frame, its part of the raster drawn first where it is not; the raster is used
   // up, and the seeds with it.
   MarkingFrame TakeFrame(const MarkingPicture& picture, const ViewState& view);

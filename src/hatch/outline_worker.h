@@ -1,12 +1,16 @@
 // Keeps the outlines a run's end correction reads and brings them up to date on a thread of its
-// own while the user is still marking regions, so that a run seldom waits for them.
+// own while the user is still marking regions, so that a run seldom waits for them; on the same
+// thread, the rings a solid fill lays on them are made for each region as it is marked.
 #pragma once
 
 #include <atomic>
+#include <deque>
+#include <mutex>
 #include <thread>
 
 #include "common/view_state.h"
 #include "hatch/outline_grid.h"
+#include "hatch/solid_outline.h"
 
 namespace vardo {
 
@@ -19,30 +23,51 @@ class OutlineWorker {
 
   // Starts bringing the grid up to date with the whole view (OutlineGrid::Refresh) on another
   // thread, unless that is already under way. attr and view are copied; doc and index are read
-  // by that thread, so nothing may change them until Stop or Ready has returned.
+  // by that thread, so nothing may change them until Stop or Ready has returned. Once the grid
+  // stands, the thread makes the rings of the boundaries given (lattice points in view's pixels,
+  // as a run in view will find them) into the rings known (KnownRings), whatever it was given
+  // since for the same view included.
   void Start(const TJGdata& doc, const EntityIndex& index, const TgraAttribute& attr,
-             const ViewState& view);
+             const ViewState& view, PolyLines boundaries = {});
+  // Whether the thread's work is still under way.
+  bool Busy() const { return thread_.joinable() && !done_; }
   // Gives up the work under way, if any, and waits for the thread to end; whatever it had not
   // finished is made again by the next Ready. Cheap when nothing is under way.
   void Stop();
   // The grid once ready, null when the wait was given up; on_thread tells that the thread's work
   // stood: it was under way or done when Ready was called and nothing was left to do after it.
+  // rings holds the rings made ahead on that grid.
   struct Outcome {
     const OutlineGrid* grid = nullptr;
     bool on_thread = false;
+    const KnownRings* rings = nullptr;
   };
-  // Waits for the work under way, then brings the grid up to date as OutlineGrid::Refresh does
-  // (nothing left to do when that work was for the same drawing, display and view). While it
+  // Waits for the grid under way, then brings it up to date as OutlineGrid::Refresh does
+  // (nothing left to do when that work was for the same drawing, display and view); rings not
+  // yet made are left for the caller, and the boundaries given so far are done with. While it
   // waits it asks stop every few milliseconds: when that answers true the work is given up
   // (as Stop does) and the grid is null.
   Outcome Ready(const TJGdata& doc, const EntityIndex& index, const TgraAttribute& attr,
                 const ViewState& view, const StopPoll& stop = {});
 
  private:
+  // The thread's work: the grid, then the rings.
+  void Work(const TJGdata& doc, const EntityIndex& index);
+
   OutlineGrid grid_;
+  KnownRings known_;  // on grid_ as it stands
   std::thread thread_;
   std::atomic<bool> stop_{false};
-  std::atomic<bool> done_{false};  // the thread's work has ended
+  std::atomic<bool> leave_rings_{false};  // the thread ends without making the rings left
+  // The thread's work has ended; set (while it runs) under mutex_ with the boundaries to make
+  // all taken.
+  std::atomic<bool> done_{false};
+  struct Boundary {
+    ViewState view;
+    TPolyLineField points;
+  };
+  std::mutex mutex_;
+  std::deque<Boundary> boundaries_;  // given and not yet made, under mutex_
   // The copies the thread works from.
   TgraAttribute attr_;
   ViewState view_;

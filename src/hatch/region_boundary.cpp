@@ -3,6 +3,7 @@
 #include "hatch/region_boundary.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace vardo {
@@ -16,6 +17,17 @@ constexpr int kStepY[] = {0, 1, 0, -1};
 
 bool Marked(uint8_t v) {
   return v == kRasterMarked || v == kRasterTraced;
+}
+
+// Marked and traced pixels have the bit 2 set (white and black do not): eight pixels without it
+// hold no marked one.
+static_assert((kRasterMarked & kRasterTraced & 2) != 0 && ((kRasterWhite | kRasterBlack) & 2) == 0);
+
+// Whether any of the eight pixels from p on may be marked.
+bool AnyMarked(const uint8_t* p) {
+  uint64_t eight = 0;
+  std::memcpy(&eight, p, sizeof eight);
+  return (eight & 0x0202020202020202u) != 0;
 }
 
 }  // namespace
@@ -35,6 +47,10 @@ PolyLines MarkedBoundaries(const MarkRaster& raster) {
     const uint8_t* row = raster.Row(y);
     const uint8_t* above = y > 0 ? raster.Row(y - 1) : nullptr;
     for (int x = 0; x < width; ++x) {
+      // Most of a raster is white and black: eight pixels at a time where none is marked.
+      while (x + 8 <= width && !AnyMarked(row + x))
+        x += 8;
+      if (x >= width) break;
       if (!Marked(row[x]) || (above && Marked(above[x]))) continue;
       if (walked.empty()) walked.resize(at(0, height));
       if (walked[at(x, y)]) continue;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <optional>
 
@@ -375,13 +376,42 @@ std::vector<HatchPoint> ExactRing(const TPolyLineField& boundary, const ViewStat
 }  // namespace
 
 std::vector<std::vector<HatchPoint>> ExactRings(const PolyLines& boundaries, const ViewState& view,
-                                                const OutlineGrid& grid) {
+                                                const OutlineGrid& grid, const KnownRings* known) {
   std::vector<std::vector<HatchPoint>> rings(boundaries.size());
   ParallelFor(boundaries.size(), MachineThreads(), [&](size_t k, int, const StopPoll&) {
-    rings[k] = ExactRing(boundaries[k], view, grid);
+    const std::vector<HatchPoint>* ring = known ? known->Find(boundaries[k], view) : nullptr;
+    rings[k] = ring ? *ring : ExactRing(boundaries[k], view, grid);
   });
   std::erase_if(rings, [](const std::vector<HatchPoint>& ring) { return ring.empty(); });
   return rings;
+}
+
+void KnownRings::Make(const TPolyLineField& boundary, const OutlineGrid& grid) {
+  if (!SameWindow(view_, grid.View())) {
+    rings_.clear();
+    view_ = grid.View();
+  }
+  if (rings_.contains(boundary.p)) return;
+  rings_.emplace(boundary.p, ExactRing(boundary, view_, grid));
+}
+
+const std::vector<HatchPoint>* KnownRings::Find(const TPolyLineField& boundary,
+                                                const ViewState& view) const {
+  if (rings_.empty() || !SameWindow(view_, view)) return nullptr;
+  const auto found = rings_.find(boundary.p);
+  return found == rings_.end() ? nullptr : &found->second;
+}
+
+size_t KnownRings::PointsHash::operator()(const std::vector<TPolyField>& points) const {
+  // FNV-1a over the coordinates.
+  uint64_t h = 14695981039346656037u;
+  for (const TPolyField& p : points) {
+    for (const int v : {p.x, p.y}) {
+      h ^= static_cast<uint32_t>(v);
+      h *= 1099511628211u;
+    }
+  }
+  return static_cast<size_t>(h);
 }
 
 }  // namespace vardo

@@ -1,6 +1,8 @@
 // The outline of marked regions in drawing coordinates, laid on the drawing's own lines.
 #pragma once
 
+#include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "common/view_state.h"
@@ -22,7 +24,31 @@ inline constexpr double kChordPixels = 0.5;
 // stretches meet, the ring's corner is their exact crossing (when it lies near the boundary's
 // corner); elsewhere, and wherever the shapes found do not follow the boundary, the ring keeps
 // the boundary's own corners.
+class KnownRings;
+// Where known holds a boundary's ring for view, that ring is taken as it is.
 std::vector<std::vector<HatchPoint>> ExactRings(const PolyLines& boundaries, const ViewState& view,
-                                                const OutlineGrid& grid);
+                                                const OutlineGrid& grid,
+                                                const KnownRings* known = nullptr);
+
+// Rings made ahead of a run, one boundary at a time, on one state of one outline grid (in its
+// view), and found again by their boundary's points: what ExactRings would make of the boundary
+// on that grid.
+class KnownRings {
+ public:
+  // The ring of boundary on grid, made unless it is known already. Rings known for another view
+  // are forgotten first.
+  void Make(const TPolyLineField& boundary, const OutlineGrid& grid);
+  // The ring known for exactly these points in view; null when none is.
+  const std::vector<HatchPoint>* Find(const TPolyLineField& boundary, const ViewState& view) const;
+  size_t Size() const { return rings_.size(); }
+  void Clear() { rings_.clear(); }
+
+ private:
+  struct PointsHash {
+    size_t operator()(const std::vector<TPolyField>& points) const;
+  };
+  ViewState view_;
+  std::unordered_map<std::vector<TPolyField>, std::vector<HatchPoint>, PointsHash> rings_;
+};
 
 }  // namespace vardo

@@ -132,53 +132,56 @@ void Sweep(std::vector<Edge>& edges, std::vector<Trapezoid>& pieces) {
 }  // namespace
 
 std::vector<Trapezoid> SweepTrapezoids(const std::vector<std::vector<HatchPoint>>& rings) {
-  // The corners' heights, each brought to the lowest of those within kSameHeight above it.
-  std::vector<double> heights;
-  double size = 1;
-  for (const std::vector<HatchPoint>& ring : rings) {
-    for (const HatchPoint& p : ring) {
-      if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
-      heights.push_back(p.y);
-      size = std::max({size, std::fabs(p.x), std::fabs(p.y)});
-    }
-  }
-  std::sort(heights.begin(), heights.end());
-  std::vector<double> level(heights.size());
-  for (size_t i = 0; i < heights.size(); ++i) {
-    level[i] = i > 0 && heights[i] - level[i - 1] <= kSameHeight * size ? level[i - 1] : heights[i];
-  }
-  const auto level_of = [&](double y) {
-    return level[static_cast<size_t>(std::lower_bound(heights.begin(), heights.end(), y) -
-                                     heights.begin())];
-  };
-  // Each ring's edges and box.
-  std::vector<std::vector<Edge>> ring_edges(rings.size());
+  const auto finite = [](const HatchPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+  // Each ring's box, and the size the heights' tolerance scales with.
   std::vector<Box> boxes(rings.size());
+  double size = 1;
   for (size_t k = 0; k < rings.size(); ++k) {
-    const std::vector<HatchPoint>& ring = rings[k];
-    if (ring.size() < 3) continue;
-    for (size_t i = 0; i < ring.size(); ++i) {
-      HatchPoint p = ring[i], q = ring[(i + 1) % ring.size()];
-      if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(q.x) ||
-          !std::isfinite(q.y)) {
-        continue;
-      }
-      p.y = level_of(p.y);
-      q.y = level_of(q.y);
-      Box& box = boxes[k];
+    if (rings[k].size() < 3) continue;
+    Box& box = boxes[k];
+    for (const HatchPoint& p : rings[k]) {
+      if (!finite(p)) continue;
       box = {std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x),
              std::max(box.y1, p.y)};
-      if (p.y == q.y) continue;
-      ring_edges[k].push_back(p.y < q.y ? Edge{p, q} : Edge{q, p});
+      size = std::max({size, std::fabs(p.x), std::fabs(p.y)});
     }
   }
   // The groups on the machine's threads, their pieces put together in the groups' order.
   const std::vector<std::vector<size_t>> groups = GroupsOf(boxes);
   std::vector<std::vector<Trapezoid>> group_pieces(groups.size());
   ParallelFor(groups.size(), MachineThreads(), [&](size_t g, int, const StopPoll&) {
+    // The group's corners' heights, each brought to the lowest of those within kSameHeight
+    // above it.
+    std::vector<double> heights;
+    for (const size_t k : groups[g]) {
+      if (rings[k].size() < 3) continue;
+      for (const HatchPoint& p : rings[k]) {
+        if (finite(p)) heights.push_back(p.y);
+      }
+    }
+    std::sort(heights.begin(), heights.end());
+    std::vector<double> level(heights.size());
+    for (size_t i = 0; i < heights.size(); ++i) {
+      level[i] =
+          i > 0 && heights[i] - level[i - 1] <= kSameHeight * size ? level[i - 1] : heights[i];
+    }
+    const auto level_of = [&](double y) {
+      return level[static_cast<size_t>(std::lower_bound(heights.begin(), heights.end(), y) -
+                                       heights.begin())];
+    };
     std::vector<Edge> edges;
-    for (const size_t k : groups[g])
-      edges.insert(edges.end(), ring_edges[k].begin(), ring_edges[k].end());
+    for (const size_t k : groups[g]) {
+      const std::vector<HatchPoint>& ring = rings[k];
+      if (ring.size() < 3) continue;
+      for (size_t i = 0; i < ring.size(); ++i) {
+        HatchPoint p = ring[i], q = ring[(i + 1) % ring.size()];
+        if (!finite(p) || !finite(q)) continue;
+        p.y = level_of(p.y);
+        q.y = level_of(q.y);
+        if (p.y == q.y) continue;
+        edges.push_back(p.y < q.y ? Edge{p, q} : Edge{q, p});
+      }
+    }
     Sweep(edges, group_pieces[g]);
   });
   std::vector<Trapezoid> pieces;

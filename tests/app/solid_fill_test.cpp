@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/numbers.h"
@@ -176,6 +178,42 @@ TEST_F(SolidFillTest, PiecesCoverTheRoomOnceAndLeaveTheColumnsOut) {
       } else if (!in_l && !(in_room && !in_column)) {
         EXPECT_EQ(n, 0) << x << "," << y;
       }
+    }
+  }
+}
+
+// The rings of the regions clicked with "ソリッド" ticked are made while the user goes on
+// marking; the run takes them and lays the same solids as a run that makes every ring itself
+// (the box ticked only after the clicks).
+TEST_F(SolidFillTest, RingsMadeWhileMarkingGiveTheSameSolids) {
+  WriteDrawing(
+      std::string(kSquare.substr(0, kSquare.find("0 0 100"))) +
+      "0 0 100 0\r\n100 0 100 40\r\n100 40 30 40\r\n30 40 30 90\r\n30 90 0 90\r\n0 90 0 0\r\n" +
+      Room(120, 0, 270, 120) + Room(180, 50, 200, 70) + "ci 230 40 12\r\n");
+  HeadlessWindow& w = Open(600, 450);
+  w.Tick(Control::CheckBox1, true);
+  const std::vector<Corner> clicks{{15, 20}, {140, 100}};
+  Mark(clicks);
+  w.Tick(Control::CheckBox4, true);
+  w.Click(Control::Button3);
+  EXPECT_EQ(form().RingsMadeAhead, 0u);
+  const std::vector<Solid> in_run = SolidsOf(*form().Drawing());
+  ASSERT_GT(in_run.size(), 3u);
+
+  w.Key(KeyCode::Delete, false);
+  Mark(clicks);
+  // The user's pause before the run: the thread has long made the four rings (the L, the
+  // room and its two columns).
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  w.Click(Control::Button3);
+  EXPECT_EQ(form().RingsMadeAhead, 4u);
+  const std::vector<Solid> ahead = SolidsOf(*form().Drawing());
+  ASSERT_EQ(ahead.size(), in_run.size());
+  for (size_t k = 0; k < ahead.size(); ++k) {
+    ASSERT_EQ(ahead[k].size(), in_run[k].size());
+    for (size_t i = 0; i < ahead[k].size(); ++i) {
+      EXPECT_EQ(ahead[k][i].x, in_run[k][i].x) << k << ":" << i;
+      EXPECT_EQ(ahead[k][i].y, in_run[k][i].y) << k << ":" << i;
     }
   }
 }

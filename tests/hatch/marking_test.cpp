@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hatch/gap_fill.h"
+#include "hatch/region_boundary.h"
 #include "raster/canvas.h"
 #include "render/renderer.h"
 #include "support/random_drawing.h"
@@ -241,6 +244,65 @@ TEST(Marking, TheRasterIsTheMonochromeDrawingBeyondAndUnderTheWindow) {
     }
   }
   EXPECT_GT(black_beyond, 1000u);
+}
+
+// The boundaries of each click's region, found on the region alone, are the ones a run finds on
+// the frame it takes: with every mark under the window (the frame is the window) and with one
+// beyond it (the frame is the part around the marks).
+TEST(Marking, EachRegionsBoundariesAreTheOnesTheRunsFrameHolds) {
+  TJGdata doc;
+  // Two rooms under the window, one beyond its right edge, the middle one with a column.
+  doc.ReadTempBytes(
+      "hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\nlg0\r\nly0\r\nlc2\r\n"
+      "-40 -20 -5 -20\r\n-5 -20 -5 20\r\n-5 20 -40 20\r\n-40 20 -40 -20\r\n"
+      "5 -20 40 -20\r\n40 -20 40 25\r\n40 25 5 25\r\n5 25 5 -20\r\n"
+      "15 0 25 0\r\n25 0 25 8\r\n25 8 15 8\r\n15 8 15 0\r\n"
+      "85 -20 99 -20\r\n99 -20 99 20\r\n99 20 85 20\r\n85 20 85 -20\r\n");
+  const test::RandomTextServices text;
+  TgraAttribute mono;
+  SetUpStartAttributes(mono);
+  mono.SetPrintMode(true, 0, 0, 0);
+  EntityIndex index;
+  index.Build(doc, mono);
+  ViewState view;
+  view.ViewWidth = 200;
+  view.ViewHeight = 150;
+  view.ExtXmin = view.ExtYmin = -100;
+  view.ExtXmax = view.ExtYmax = 100;
+  view.ViewScale = 150 / 120.0;
+  view.ViewXmin = -80, view.ViewXmax = 80, view.ViewYmin = -60, view.ViewYmax = 60;
+  const MarkingPicture picture{&doc, &index, &mono, text.services, nullptr};
+  const auto first_point = [](const TPolyLineField& l, const TPolyLineField& m) {
+    return std::pair(l.p[0].y, l.p[0].x) < std::pair(m.p[0].y, m.p[0].x);
+  };
+  for (const bool beyond : {false, true}) {
+    Marking marking;
+    ASSERT_TRUE(marking.Draw(picture, view, true));
+    std::vector<std::vector<RasterSpan>> regions;
+    std::vector<HatchPoint> clicks{{-20, 0}, {10, 0}};
+    if (beyond) clicks.push_back({92, 0});
+    for (const HatchPoint& p : clicks) {
+      const RasterFill fill = marking.Click(p);
+      ASSERT_EQ(fill.outcome, RasterFill::Outcome::Marked);
+      regions.push_back(fill.spans);
+    }
+    PolyLines expected;
+    for (const std::vector<RasterSpan>& spans : regions) {
+      for (TPolyLineField& boundary : marking.FrameBoundaries(spans, view))
+        expected.push_back(std::move(boundary));
+    }
+    const ViewState frame_view = marking.FrameView(view);
+    const MarkingFrame frame = marking.TakeFrame(picture, view);
+    EXPECT_EQ(SameWindow(frame_view, view), !beyond);
+    EXPECT_TRUE(SameWindow(frame.view, frame_view));
+    PolyLines found = MarkedBoundaries(frame.raster);
+    ASSERT_EQ(found.size(), beyond ? 4u : 3u);
+    std::sort(expected.begin(), expected.end(), first_point);
+    std::sort(found.begin(), found.end(), first_point);
+    ASSERT_EQ(expected.size(), found.size());
+    for (size_t k = 0; k < found.size(); ++k)
+      EXPECT_EQ(expected[k].p, found[k].p) << "beyond " << beyond << " ring " << k;
+  }
 }
 
 }  // namespace

@@ -6,13 +6,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <random>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "hatch/end_snap.h"
+#include "hatch/region_boundary.h"
 #include "support/random_drawing.h"
 #include "support/scene.h"
 
@@ -151,6 +154,59 @@ TEST(OutlineWorker, ReadyGivesUpTheWorkWhenAskedToStop) {
   }
   EXPECT_EQ(Contents(*worker.Ready(f.doc, f.index, f.scene.attr, f.scene.view).grid),
             f.Expected(f.scene.view));
+}
+
+// Boundaries given with Start are made into rings on the thread once the grid stands, the same
+// as ExactRings makes them; those given for a view the work no longer stands for, and rings made
+// before the drawing changed, are not found.
+TEST(OutlineWorker, MakesTheRingsOfTheBoundariesGivenOnItsThread) {
+  Fixture f(4);
+  MarkRaster raster;
+  raster.Resize(400, 300);
+  for (const auto& [x0, y0, x1, y1] :
+       {std::tuple{10, 10, 60, 40}, std::tuple{100, 50, 130, 200}, std::tuple{200, 20, 390, 90}}) {
+    for (int y = y0; y < y1; ++y)
+      std::fill(raster.Row(y) + x0, raster.Row(y) + x1, kRasterMarked);
+  }
+  const PolyLines boundaries = MarkedBoundaries(raster);
+  ASSERT_EQ(boundaries.size(), 3u);
+  const ViewState& view = f.scene.view;
+  const auto wait = [](const OutlineWorker& worker) {
+    while (worker.Busy())
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+
+  ViewState moved = view;
+  moved.ViewXmin += 7.25;
+  moved.ViewXmax += 7.25;
+  OutlineWorker worker;
+  worker.Start(f.doc, f.index, f.scene.attr, moved, {boundaries[0]});
+  worker.Start(f.doc, f.index, f.scene.attr, view, {boundaries[1]});
+  worker.Start(f.doc, f.index, f.scene.attr, view, {boundaries[2]});
+  wait(worker);
+  OutlineWorker::Outcome ready = worker.Ready(f.doc, f.index, f.scene.attr, view);
+  ASSERT_NE(ready.rings, nullptr);
+  EXPECT_EQ(ready.rings->Size(), 2u);
+  EXPECT_EQ(ready.rings->Find(boundaries[0], view), nullptr);
+  for (size_t k = 1; k < 3; ++k) {
+    const std::vector<HatchPoint>* ring = ready.rings->Find(boundaries[k], view);
+    ASSERT_NE(ring, nullptr);
+    const std::vector<std::vector<HatchPoint>> direct =
+        ExactRings({boundaries[k]}, view, *ready.grid);
+    ASSERT_EQ(direct.size(), 1u);
+    ASSERT_EQ(ring->size(), direct[0].size());
+    for (size_t i = 0; i < ring->size(); ++i) {
+      EXPECT_EQ((*ring)[i].x, direct[0][i].x);
+      EXPECT_EQ((*ring)[i].y, direct[0][i].y);
+    }
+  }
+
+  // The drawing changes: the grid is made again, and the rings with it.
+  f.AppendLines(50);
+  worker.Start(f.doc, f.index, f.scene.attr, view);
+  wait(worker);
+  ready = worker.Ready(f.doc, f.index, f.scene.attr, view);
+  EXPECT_EQ(ready.rings->Size(), 0u);
 }
 
 // A circle so large that it crosses the view as a straight line is filed only in the cells along

@@ -19,30 +19,57 @@
 namespace vardo {
 namespace {
 
+// A drawing shown in monochrome, its regions marked around drawing points.
+struct Marked {
+  Marked(const std::string& records, double scale) : scene(240, 200, scale, -7.3, -9.1) {
+    doc.ReadTempBytes(records);
+    scene.attr.SetPrintMode(true, 0, 0, 0);
+    scene.g.GraClear(240, 200);
+    GLDrawALL(doc, scene.g, {});
+    index.Build(doc, scene.attr);
+    grid.Refresh(doc, index, scene.attr, scene.view);
+  }
+  void Mark(double x, double y) {
+    MarkRegion(scene.canvas, DrawToPixelX(scene.view, x), DrawToPixelY(scene.view, y));
+  }
+  // The boundaries of the marked pixels.
+  PolyLines Boundaries() const {
+    MarkRaster raster;
+    raster.Resize(240, 200);
+    for (int py = 0; py < 200; ++py) {
+      for (int px = 0; px < 240; ++px)
+        raster.Row(py)[px] =
+            scene.surface.GetPixel(px, py) == 0xFF0000 ? kRasterMarked : kRasterWhite;
+    }
+    return MarkedBoundaries(raster);
+  }
+
+  test::Scene scene;
+  TJGdata doc;
+  EntityIndex index;
+  OutlineGrid grid;
+};
+
 // The rings of the region around the drawing point (x, y) of a drawing shown in monochrome.
 // When marked is given, it receives the surface as the marking left it.
 std::vector<std::vector<HatchPoint>> RingsAround(const std::string& records, double scale, double x,
                                                  double y, Surface* marked = nullptr) {
-  test::Scene scene(240, 200, scale, -7.3, -9.1);
-  TJGdata doc;
-  doc.ReadTempBytes(records);
-  scene.attr.SetPrintMode(true, 0, 0, 0);
-  scene.g.GraClear(240, 200);
-  GLDrawALL(doc, scene.g, {});
-  EntityIndex index;
-  index.Build(doc, scene.attr);
-  MarkRegion(scene.canvas, DrawToPixelX(scene.view, x), DrawToPixelY(scene.view, y));
-  if (marked) *marked = scene.surface;
-  MarkRaster raster;
-  raster.Resize(240, 200);
-  for (int py = 0; py < 200; ++py) {
-    for (int px = 0; px < 240; ++px)
-      raster.Row(py)[px] =
-          scene.surface.GetPixel(px, py) == 0xFF0000 ? kRasterMarked : kRasterWhite;
+  Marked drawing(records, scale);
+  drawing.Mark(x, y);
+  if (marked) *marked = drawing.scene.surface;
+  return ExactRings(drawing.Boundaries(), drawing.scene.view, drawing.grid);
+}
+
+void ExpectSameRings(const std::vector<std::vector<HatchPoint>>& got,
+                     const std::vector<std::vector<HatchPoint>>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t k = 0; k < got.size(); ++k) {
+    ASSERT_EQ(got[k].size(), want[k].size()) << k;
+    for (size_t i = 0; i < got[k].size(); ++i) {
+      EXPECT_EQ(got[k][i].x, want[k][i].x) << k << ":" << i;
+      EXPECT_EQ(got[k][i].y, want[k][i].y) << k << ":" << i;
+    }
   }
-  OutlineGrid grid;
-  grid.Refresh(doc, index, scene.attr, scene.view);
-  return ExactRings(MarkedBoundaries(raster), scene.view, grid);
 }
 
 double Area(const std::vector<std::vector<HatchPoint>>& rings) {
@@ -225,6 +252,45 @@ TEST(ExactRings, ShapesThatDoNotBearTheOutlineOutAreNotFollowed) {
     }
     EXPECT_GT(covered, 20);
   }
+}
+
+// Rings made ahead, one boundary at a time, are the ones ExactRings makes of the same boundaries,
+// and ExactRings takes them as they are (here on a grid that holds nothing, where it would keep
+// the pixels). They are found only by the same points in the same view.
+TEST(KnownRings, RingsMadeAheadAreTheOnesExactRingsMakes) {
+  // A slanted room with a round column, and a round room beside it.
+  Marked drawing(kHead +
+                     "10 10 110 30\r\n110 30 120 130\r\n120 130 20 110\r\n20 110 10 10\r\n"
+                     "ci 60 70 12\r\nci 140 60 15\r\n",
+                 1.4);
+  drawing.Mark(40, 40);
+  drawing.Mark(140, 60);
+  const PolyLines boundaries = drawing.Boundaries();
+  ASSERT_EQ(boundaries.size(), 3u);
+  const ViewState& view = drawing.scene.view;
+  const std::vector<std::vector<HatchPoint>> direct = ExactRings(boundaries, view, drawing.grid);
+
+  KnownRings known;
+  for (const TPolyLineField& boundary : boundaries) {
+    known.Make(boundary, drawing.grid);
+    known.Make(boundary, drawing.grid);
+  }
+  EXPECT_EQ(known.Size(), 3u);
+  const OutlineGrid empty;
+  const std::vector<std::vector<HatchPoint>> ahead = ExactRings(boundaries, view, empty, &known);
+  ExpectSameRings(ahead, direct);
+  ASSERT_FALSE(HasFailure());
+  // Without them the empty grid gives the pixels' corners.
+  EXPECT_GT(ExactRings(boundaries, view, empty)[0].size(), direct[0].size());
+
+  TPolyLineField moved = boundaries[0];
+  for (TPolyField& p : moved.p)
+    ++p.x;
+  EXPECT_EQ(known.Find(moved, view), nullptr);
+  ViewState shifted = view;
+  shifted.ViewXmin += 1e-9;
+  EXPECT_EQ(known.Find(boundaries[0], shifted), nullptr);
+  EXPECT_NE(known.Find(boundaries[0], view), nullptr);
 }
 
 }  // namespace
