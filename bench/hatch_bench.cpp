@@ -677,8 +677,10 @@ BENCHMARK(BM_PlanFormRun)
     ->Unit(benchmark::kMillisecond);
 
 // Solid fill against hatching through the form: args are (24 rooms / every third room, hatch at
-// 3 mm in one family / solid). The rooms are clicked untimed; the run is timed. Counters: the
-// lines or the solids added, and the solids a room.
+// 3 mm in one family / solid). The rooms are clicked untimed, then a user's pause before the
+// button (what the run needs of the marked regions is made meanwhile: the outlines, and for a
+// solid fill each region's rings and pieces); the run is timed. Counters: the lines or the
+// solids added, and the solids a room.
 void BM_PlanSolidRun(benchmark::State& state) {
   static FormPlan plan;
   HeadlessWindow& w = plan.window();
@@ -723,7 +725,8 @@ BENCHMARK(BM_PlanSolidRun)
     ->Unit(benchmark::kMillisecond);
 
 // The solid fill's stages on the plan's 768 rooms marked (untimed): 0 the boundaries of the
-// marked pixels, 1 those laid on the outlines, 2 the rings cut into trapezoids.
+// marked pixels, 1 those laid on the outlines, 2 the rings cut into trapezoids; 3 and 4 the
+// same as 1 and 2 with every room's rings and pieces made ahead (as while the user marks).
 void BM_PlanSolidStage(benchmark::State& state) {
   const Plan& plan = ThePlan();
   Surface work = plan.picture;
@@ -738,6 +741,13 @@ void BM_PlanSolidStage(benchmark::State& state) {
   grid.Refresh(plan.doc, plan.index, plan.attr, plan.view);
   const PolyLines boundaries = MarkedBoundaries(raster);
   const std::vector<std::vector<HatchPoint>> rings = ExactRings(boundaries, plan.view, grid);
+  KnownRegions known;
+  SweptGroups swept;
+  if (state.range(0) >= 3) {
+    for (const TPolyLineField& boundary : boundaries)
+      known.Make({boundary}, grid);
+    SweepTrapezoids(rings, nullptr, &swept);
+  }
   size_t n = 0;
   for (auto _ : state) {
     switch (state.range(0)) {
@@ -747,15 +757,21 @@ void BM_PlanSolidStage(benchmark::State& state) {
       case 1:
         n = ExactRings(boundaries, plan.view, grid).size();
         break;
-      default:
+      case 2:
         n = SweepTrapezoids(rings).size();
+        break;
+      case 3:
+        n = ExactRings(boundaries, plan.view, grid, &known).size();
+        break;
+      default:
+        n = SweepTrapezoids(rings, &swept).size();
         break;
     }
     benchmark::DoNotOptimize(n);
   }
   state.counters["out"] = static_cast<double>(n);
 }
-BENCHMARK(BM_PlanSolidStage)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanSolidStage)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // Marking on the plan through the form. The view is set (and the marks cleared) untimed; zoom
 // 0 is the fitted view, 1 the view zoomed in twice on the plan's centre (the raster reaches over

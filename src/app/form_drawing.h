@@ -69,12 +69,12 @@ class FormDrawing {
     return index_millis_;
   }
 
-  // The end correction's outlines of the drawing (open) as attr shows it in view, and the rings
-  // of the boundaries given: started on the thread (OutlineWorker::Start), and waited for
-  // (OutlineWorker::Ready).
-  void StartOutlines(const TgraAttribute& attr, const ViewState& view, PolyLines boundaries = {}) {
+  // The end correction's outlines of the drawing (open) as attr shows it in view, and what a
+  // solid fill makes of the region given: started on the thread (OutlineWorker::Start), and
+  // waited for (OutlineWorker::Ready).
+  void StartOutlines(const TgraAttribute& attr, const ViewState& view, PolyLines region = {}) {
     WaitIndex();
-    outlines_.Start(*doc_, index_, attr, view, std::move(boundaries));
+    outlines_.Start(*doc_, index_, attr, view, std::move(region));
   }
   OutlineWorker::Outcome Outlines(const TgraAttribute& attr, const ViewState& view,
                                   const StopPoll& stop) {

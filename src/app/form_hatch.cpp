@@ -139,7 +139,7 @@ void TForm1::FillRegion(int X, int Y) {
   HatX = X;
   HatY = Y;
   // A run is likely to follow: the outlines it corrects ends with or lays solids on are made
-  // meanwhile, and the rings of the region a solid fill would lay on them.
+  // meanwhile, and what a solid fill would make of the region on them.
   const bool solid = SolidTicked();
   if ((hat_sn != 0 || solid) && drawing_) {
     const ViewState frame = marking_.FrameView(View);
@@ -281,9 +281,10 @@ bool TForm1::FillSolid(const MarkingFrame& run, const TgraAttribute& mono) {
   const OutlineWorker::Outcome outlines = drawing_.Outlines(mono, run.view, EscPoll());
   if (!outlines.grid) return false;
   OutlinesOnThread = outlines.on_thread;
-  RingsMadeAhead = outlines.rings->Size();
+  RingsMadeAhead = outlines.known->Size();
   const std::vector<Trapezoid> pieces =
-      SweepTrapezoids(ExactRings(boundaries, run.view, *outlines.grid, outlines.rings));
+      SweepTrapezoids(ExactRings(boundaries, run.view, *outlines.grid, outlines.known),
+                      outlines.known->Pieces(run.view));
   // Drawing coordinates to file units, as for hatch lines.
   const double scale = drawing_.Doc().ScaleOf(drawing_.Doc().w_LGrp);
   TJGdata& doc = drawing_.Change();

@@ -7,17 +7,16 @@
 namespace vardo {
 
 void OutlineWorker::Start(const TJGdata& doc, const EntityIndex& index, const TgraAttribute& attr,
-                          const ViewState& view, PolyLines boundaries) {
+                          const ViewState& view, PolyLines region) {
   const bool same = thread_.joinable() && attr_ == attr && SameWindow(view_, view);
   {
     const std::lock_guard lock(mutex_);
-    // Boundaries given for another view would find no grid to be made on.
-    std::erase_if(boundaries_, [&](const Boundary& b) { return !SameWindow(b.view, view); });
-    for (TPolyLineField& points : boundaries)
-      boundaries_.push_back({view, std::move(points)});
-    // Still under way for what it was asked: it takes the boundaries too. Ended with nothing
+    // Regions given for another view would find no grid to be made on.
+    std::erase_if(regions_, [&](const Region& r) { return !SameWindow(r.view, view); });
+    if (!region.empty()) regions_.push_back({view, std::move(region)});
+    // Still under way for what it was asked: it takes the region too. Ended with nothing
     // given: nothing to start.
-    if (same && (!done_ || boundaries_.empty())) return;
+    if (same && (!done_ || regions_.empty())) return;
   }
   if (same) {
     thread_.join();
@@ -30,26 +29,26 @@ void OutlineWorker::Start(const TJGdata& doc, const EntityIndex& index, const Tg
   try {
     thread_ = std::thread([this, &doc, &index] { Work(doc, index); });
   } catch (const std::system_error&) {
-    // No thread to be had: Ready makes the outlines in place, the run the rings.
+    // No thread to be had: Ready makes the outlines in place, the run the regions.
     done_ = true;
   }
 }
 
 void OutlineWorker::Work(const TJGdata& doc, const EntityIndex& index) {
-  // Rings made on the grid before it changed are not what a run would make on it now.
+  // What was made on the grid before it changed is not what a run would make on it now.
   if (grid_.Refresh(doc, index, attr_, view_, &stop_)) known_.Clear();
   for (;;) {
-    Boundary next;
+    Region next;
     {
       const std::lock_guard lock(mutex_);
-      if (stop_ || leave_rings_ || boundaries_.empty()) {
+      if (stop_ || leave_regions_ || regions_.empty()) {
         done_ = true;
         return;
       }
-      next = std::move(boundaries_.front());
-      boundaries_.pop_front();
+      next = std::move(regions_.front());
+      regions_.pop_front();
     }
-    if (SameWindow(next.view, grid_.View())) known_.Make(next.points, grid_);
+    if (SameWindow(next.view, grid_.View())) known_.Make(next.boundaries, grid_);
   }
 }
 
@@ -65,20 +64,20 @@ OutlineWorker::Outcome OutlineWorker::Ready(const TJGdata& doc, const EntityInde
                                             const StopPoll& stop) {
   // The grid gives up within a few milliseconds of being asked, whatever it is filing.
   constexpr auto kPollEvery = std::chrono::milliseconds(2);
-  // A run makes the rings left itself, on every thread.
-  leave_rings_ = true;
+  // A run makes the regions left itself, on every thread.
+  leave_regions_ = true;
   while (Busy()) {
     if (CheckStop(stop)) {
       Stop();
-      leave_rings_ = false;
+      leave_regions_ = false;
       return {};
     }
     std::this_thread::sleep_for(kPollEvery);
   }
   const bool threaded = thread_.joinable();
   if (threaded) thread_.join();
-  leave_rings_ = false;
-  boundaries_.clear();
+  leave_regions_ = false;
+  regions_.clear();
   const bool left_to_do = grid_.Refresh(doc, index, attr, view);
   if (left_to_do) known_.Clear();
   return {&grid_, threaded && !left_to_do, &known_};

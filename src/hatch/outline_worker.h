@@ -1,6 +1,6 @@
 // Keeps the outlines a run's end correction reads and brings them up to date on a thread of its
 // own while the user is still marking regions, so that a run seldom waits for them; on the same
-// thread, the rings a solid fill lays on them are made for each region as it is marked.
+// thread, what a solid fill makes of each region on them is made as the region is marked.
 #pragma once
 
 #include <atomic>
@@ -24,11 +24,11 @@ class OutlineWorker {
   // Starts bringing the grid up to date with the whole view (OutlineGrid::Refresh) on another
   // thread, unless that is already under way. attr and view are copied; doc and index are read
   // by that thread, so nothing may change them until Stop or Ready has returned. Once the grid
-  // stands, the thread makes the rings of the boundaries given (lattice points in view's pixels,
-  // as a run in view will find them) into the rings known (KnownRings), whatever it was given
-  // since for the same view included.
+  // stands, the thread makes what a solid fill makes of the region whose boundaries are given
+  // (lattice points in view's pixels, as a run in view will find them) into the regions known
+  // (KnownRegions), whatever regions it was given since for the same view included.
   void Start(const TJGdata& doc, const EntityIndex& index, const TgraAttribute& attr,
-             const ViewState& view, PolyLines boundaries = {});
+             const ViewState& view, PolyLines region = {});
   // Whether the thread's work is still under way.
   bool Busy() const { return thread_.joinable() && !done_; }
   // Gives up the work under way, if any, and waits for the thread to end; whatever it had not
@@ -36,38 +36,38 @@ class OutlineWorker {
   void Stop();
   // The grid once ready, null when the wait was given up; on_thread tells that the thread's work
   // stood: it was under way or done when Ready was called and nothing was left to do after it.
-  // rings holds the rings made ahead on that grid.
+  // known holds what was made ahead on that grid of the regions given.
   struct Outcome {
     const OutlineGrid* grid = nullptr;
     bool on_thread = false;
-    const KnownRings* rings = nullptr;
+    const KnownRegions* known = nullptr;
   };
   // Waits for the grid under way, then brings it up to date as OutlineGrid::Refresh does
-  // (nothing left to do when that work was for the same drawing, display and view); rings not
-  // yet made are left for the caller, and the boundaries given so far are done with. While it
+  // (nothing left to do when that work was for the same drawing, display and view); regions not
+  // yet made are left for the caller, and the regions given so far are done with. While it
   // waits it asks stop every few milliseconds: when that answers true the work is given up
   // (as Stop does) and the grid is null.
   Outcome Ready(const TJGdata& doc, const EntityIndex& index, const TgraAttribute& attr,
                 const ViewState& view, const StopPoll& stop = {});
 
  private:
-  // The thread's work: the grid, then the rings.
+  // The thread's work: the grid, then the regions.
   void Work(const TJGdata& doc, const EntityIndex& index);
 
   OutlineGrid grid_;
-  KnownRings known_;  // on grid_ as it stands
+  KnownRegions known_;  // on grid_ as it stands
   std::thread thread_;
   std::atomic<bool> stop_{false};
-  std::atomic<bool> leave_rings_{false};  // the thread ends without making the rings left
-  // The thread's work has ended; set (while it runs) under mutex_ with the boundaries to make
-  // all taken.
+  std::atomic<bool> leave_regions_{false};  // the thread ends without making the regions left
+  // The thread's work has ended; set (while it runs) under mutex_ with the regions to make all
+  // taken.
   std::atomic<bool> done_{false};
-  struct Boundary {
+  struct Region {
     ViewState view;
-    TPolyLineField points;
+    PolyLines boundaries;
   };
   std::mutex mutex_;
-  std::deque<Boundary> boundaries_;  // given and not yet made, under mutex_
+  std::deque<Region> regions_;  // given and not yet made, under mutex_
   // The copies the thread works from.
   TgraAttribute attr_;
   ViewState view_;

@@ -376,33 +376,50 @@ std::vector<HatchPoint> ExactRing(const TPolyLineField& boundary, const ViewStat
 }  // namespace
 
 std::vector<std::vector<HatchPoint>> ExactRings(const PolyLines& boundaries, const ViewState& view,
-                                                const OutlineGrid& grid, const KnownRings* known) {
+                                                const OutlineGrid& grid,
+                                                const KnownRegions* known) {
   std::vector<std::vector<HatchPoint>> rings(boundaries.size());
   ParallelFor(boundaries.size(), MachineThreads(), [&](size_t k, int, const StopPoll&) {
-    const std::vector<HatchPoint>* ring = known ? known->Find(boundaries[k], view) : nullptr;
+    const std::vector<HatchPoint>* ring = known ? known->Ring(boundaries[k], view) : nullptr;
     rings[k] = ring ? *ring : ExactRing(boundaries[k], view, grid);
   });
   std::erase_if(rings, [](const std::vector<HatchPoint>& ring) { return ring.empty(); });
   return rings;
 }
 
-void KnownRings::Make(const TPolyLineField& boundary, const OutlineGrid& grid) {
+void KnownRegions::Make(const PolyLines& region, const OutlineGrid& grid) {
   if (!SameWindow(view_, grid.View())) {
-    rings_.clear();
+    Clear();
     view_ = grid.View();
   }
-  if (rings_.contains(boundary.p)) return;
-  rings_.emplace(boundary.p, ExactRing(boundary, view_, grid));
+  std::vector<std::vector<HatchPoint>> rings;
+  for (const TPolyLineField& boundary : region) {
+    auto known = rings_.find(boundary.p);
+    if (known == rings_.end())
+      known = rings_.emplace(boundary.p, ExactRing(boundary, view_, grid)).first;
+    // As ExactRings gives them: rings of fewer than three corners left out.
+    if (!known->second.empty()) rings.push_back(known->second);
+  }
+  SweepTrapezoids(rings, nullptr, &pieces_);
 }
 
-const std::vector<HatchPoint>* KnownRings::Find(const TPolyLineField& boundary,
-                                                const ViewState& view) const {
+const std::vector<HatchPoint>* KnownRegions::Ring(const TPolyLineField& boundary,
+                                                  const ViewState& view) const {
   if (rings_.empty() || !SameWindow(view_, view)) return nullptr;
   const auto found = rings_.find(boundary.p);
   return found == rings_.end() ? nullptr : &found->second;
 }
 
-size_t KnownRings::PointsHash::operator()(const std::vector<TPolyField>& points) const {
+const SweptGroups* KnownRegions::Pieces(const ViewState& view) const {
+  return pieces_.Size() > 0 && SameWindow(view_, view) ? &pieces_ : nullptr;
+}
+
+void KnownRegions::Clear() {
+  rings_.clear();
+  pieces_.Clear();
+}
+
+size_t KnownRegions::PointsHash::operator()(const std::vector<TPolyField>& points) const {
   // FNV-1a over the coordinates.
   uint64_t h = 14695981039346656037u;
   for (const TPolyField& p : points) {

@@ -8,6 +8,7 @@
 #include "common/view_state.h"
 #include "hatch/hatch.h"
 #include "hatch/outline_grid.h"
+#include "hatch/solid_sweep.h"
 
 namespace vardo {
 
@@ -24,24 +25,28 @@ inline constexpr double kChordPixels = 0.5;
 // stretches meet, the ring's corner is their exact crossing (when it lies near the boundary's
 // corner); elsewhere, and wherever the shapes found do not follow the boundary, the ring keeps
 // the boundary's own corners.
-class KnownRings;
+class KnownRegions;
 // Where known holds a boundary's ring for view, that ring is taken as it is.
 std::vector<std::vector<HatchPoint>> ExactRings(const PolyLines& boundaries, const ViewState& view,
                                                 const OutlineGrid& grid,
-                                                const KnownRings* known = nullptr);
+                                                const KnownRegions* known = nullptr);
 
-// Rings made ahead of a run, one boundary at a time, on one state of one outline grid (in its
-// view), and found again by their boundary's points: what ExactRings would make of the boundary
-// on that grid.
-class KnownRings {
+// What a solid fill makes of marked regions, made ahead of a run on one state of one outline grid
+// (in its view) a region at a time: the rings of the region's boundaries, found again by the
+// boundaries' points, and the pieces of their groups (SweepTrapezoids), found again by the
+// rings. Each is what the run would make of the same boundaries and rings on that grid.
+class KnownRegions {
  public:
-  // The ring of boundary on grid, made unless it is known already. Rings known for another view
-  // are forgotten first.
-  void Make(const TPolyLineField& boundary, const OutlineGrid& grid);
+  // The rings of the region's boundaries on grid, made unless they are known already, and the
+  // pieces of their groups. What is known for another view is forgotten first.
+  void Make(const PolyLines& region, const OutlineGrid& grid);
   // The ring known for exactly these points in view; null when none is.
-  const std::vector<HatchPoint>* Find(const TPolyLineField& boundary, const ViewState& view) const;
+  const std::vector<HatchPoint>* Ring(const TPolyLineField& boundary, const ViewState& view) const;
+  // The pieces known in view; null when none are.
+  const SweptGroups* Pieces(const ViewState& view) const;
+  // How many rings are known.
   size_t Size() const { return rings_.size(); }
-  void Clear() { rings_.clear(); }
+  void Clear();
 
  private:
   struct PointsHash {
@@ -49,6 +54,7 @@ class KnownRings {
   };
   ViewState view_;
   std::unordered_map<std::vector<TPolyField>, std::vector<HatchPoint>, PointsHash> rings_;
+  SweptGroups pieces_;
 };
 
 }  // namespace vardo

@@ -4,8 +4,10 @@
 #include "hatch/solid_sweep.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <numeric>
 
 #include "common/parallel.h"
@@ -129,61 +131,114 @@ void Sweep(std::vector<Edge>& edges, std::vector<Trapezoid>& pieces) {
   }
 }
 
+bool Finite(const HatchPoint& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+// The pieces of one group of rings: its corners' heights levelled among themselves, so that
+// they follow from the group's rings alone.
+void SweepGroup(const std::vector<std::vector<HatchPoint>>& rings, const std::vector<size_t>& group,
+                std::vector<Trapezoid>& pieces) {
+  // The heights, each brought to the lowest of those within kSameHeight (relative to the size
+  // of the group's coordinates) above it.
+  std::vector<double> heights;
+  double size = 1;
+  for (const size_t k : group) {
+    for (const HatchPoint& p : rings[k]) {
+      if (!Finite(p)) continue;
+      heights.push_back(p.y);
+      size = std::max({size, std::fabs(p.x), std::fabs(p.y)});
+    }
+  }
+  std::sort(heights.begin(), heights.end());
+  std::vector<double> level(heights.size());
+  for (size_t i = 0; i < heights.size(); ++i) {
+    level[i] = i > 0 && heights[i] - level[i - 1] <= kSameHeight * size ? level[i - 1] : heights[i];
+  }
+  const auto level_of = [&](double y) {
+    return level[static_cast<size_t>(std::lower_bound(heights.begin(), heights.end(), y) -
+                                     heights.begin())];
+  };
+  std::vector<Edge> edges;
+  for (const size_t k : group) {
+    const std::vector<HatchPoint>& ring = rings[k];
+    for (size_t i = 0; i < ring.size(); ++i) {
+      HatchPoint p = ring[i], q = ring[(i + 1) % ring.size()];
+      if (!Finite(p) || !Finite(q)) continue;
+      p.y = level_of(p.y);
+      q.y = level_of(q.y);
+      if (p.y == q.y) continue;
+      edges.push_back(p.y < q.y ? Edge{p, q} : Edge{q, p});
+    }
+  }
+  Sweep(edges, pieces);
+}
+
+// A group's rings as SweptGroups finds them: each ring's length, then its coordinates' bits.
+std::vector<uint64_t> GroupKey(const std::vector<std::vector<HatchPoint>>& rings,
+                               const std::vector<size_t>& group) {
+  std::vector<uint64_t> key;
+  for (const size_t k : group) {
+    key.push_back(rings[k].size());
+    for (const HatchPoint& p : rings[k]) {
+      key.push_back(std::bit_cast<uint64_t>(p.x));
+      key.push_back(std::bit_cast<uint64_t>(p.y));
+    }
+  }
+  return key;
+}
+
 }  // namespace
 
-std::vector<Trapezoid> SweepTrapezoids(const std::vector<std::vector<HatchPoint>>& rings) {
-  const auto finite = [](const HatchPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
-  // Each ring's box, and the size the heights' tolerance scales with.
+size_t SweptGroups::KeyHash::operator()(const std::vector<uint64_t>& key) const {
+  // FNV-1a over the words.
+  uint64_t h = 14695981039346656037u;
+  for (const uint64_t v : key) {
+    h ^= v;
+    h *= 1099511628211u;
+  }
+  return static_cast<size_t>(h);
+}
+
+std::vector<Trapezoid> SweepTrapezoids(const std::vector<std::vector<HatchPoint>>& rings,
+                                       const SweptGroups* known, SweptGroups* made) {
+  // Each ring's box; rings of fewer than three corners play no part.
   std::vector<Box> boxes(rings.size());
-  double size = 1;
   for (size_t k = 0; k < rings.size(); ++k) {
     if (rings[k].size() < 3) continue;
     Box& box = boxes[k];
     for (const HatchPoint& p : rings[k]) {
-      if (!finite(p)) continue;
-      box = {std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x),
-             std::max(box.y1, p.y)};
-      size = std::max({size, std::fabs(p.x), std::fabs(p.y)});
+      if (Finite(p)) {
+        box = {std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x),
+               std::max(box.y1, p.y)};
+      }
     }
   }
+  std::vector<std::vector<size_t>> groups = GroupsOf(boxes);
+  for (std::vector<size_t>& group : groups)
+    std::erase_if(group, [&](size_t k) { return rings[k].size() < 3; });
+  std::erase_if(groups, [](const std::vector<size_t>& group) { return group.empty(); });
   // The groups on the machine's threads, their pieces put together in the groups' order.
-  const std::vector<std::vector<size_t>> groups = GroupsOf(boxes);
   std::vector<std::vector<Trapezoid>> group_pieces(groups.size());
+  const bool keyed = (known != nullptr && known->Size() > 0) || made != nullptr;
+  std::vector<std::vector<uint64_t>> keys(keyed ? groups.size() : 0);
   ParallelFor(groups.size(), MachineThreads(), [&](size_t g, int, const StopPoll&) {
-    // The group's corners' heights, each brought to the lowest of those within kSameHeight
-    // above it.
-    std::vector<double> heights;
-    for (const size_t k : groups[g]) {
-      if (rings[k].size() < 3) continue;
-      for (const HatchPoint& p : rings[k]) {
-        if (finite(p)) heights.push_back(p.y);
+    if (keyed) {
+      keys[g] = GroupKey(rings, groups[g]);
+      if (known != nullptr) {
+        const auto found = known->groups_.find(keys[g]);
+        if (found != known->groups_.end()) {
+          group_pieces[g] = found->second;
+          return;
+        }
       }
     }
-    std::sort(heights.begin(), heights.end());
-    std::vector<double> level(heights.size());
-    for (size_t i = 0; i < heights.size(); ++i) {
-      level[i] =
-          i > 0 && heights[i] - level[i - 1] <= kSameHeight * size ? level[i - 1] : heights[i];
-    }
-    const auto level_of = [&](double y) {
-      return level[static_cast<size_t>(std::lower_bound(heights.begin(), heights.end(), y) -
-                                       heights.begin())];
-    };
-    std::vector<Edge> edges;
-    for (const size_t k : groups[g]) {
-      const std::vector<HatchPoint>& ring = rings[k];
-      if (ring.size() < 3) continue;
-      for (size_t i = 0; i < ring.size(); ++i) {
-        HatchPoint p = ring[i], q = ring[(i + 1) % ring.size()];
-        if (!finite(p) || !finite(q)) continue;
-        p.y = level_of(p.y);
-        q.y = level_of(q.y);
-        if (p.y == q.y) continue;
-        edges.push_back(p.y < q.y ? Edge{p, q} : Edge{q, p});
-      }
-    }
-    Sweep(edges, group_pieces[g]);
+    SweepGroup(rings, groups[g], group_pieces[g]);
   });
+  if (made != nullptr) {
+    for (size_t g = 0; g < groups.size(); ++g)
+      made->groups_.emplace(std::move(keys[g]), group_pieces[g]);
+  }
   std::vector<Trapezoid> pieces;
   for (const std::vector<Trapezoid>& some : group_pieces)
     pieces.insert(pieces.end(), some.begin(), some.end());

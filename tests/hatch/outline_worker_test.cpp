@@ -156,8 +156,8 @@ TEST(OutlineWorker, ReadyGivesUpTheWorkWhenAskedToStop) {
             f.Expected(f.scene.view));
 }
 
-// Boundaries given with Start are made into rings on the thread once the grid stands, the same
-// as ExactRings makes them; those given for a view the work no longer stands for, and rings made
+// Regions given with Start are made into rings on the thread once the grid stands, the same as
+// ExactRings makes them; those given for a view the work no longer stands for, and what was made
 // before the drawing changed, are not found.
 TEST(OutlineWorker, MakesTheRingsOfTheBoundariesGivenOnItsThread) {
   Fixture f(4);
@@ -185,11 +185,11 @@ TEST(OutlineWorker, MakesTheRingsOfTheBoundariesGivenOnItsThread) {
   worker.Start(f.doc, f.index, f.scene.attr, view, {boundaries[2]});
   wait(worker);
   OutlineWorker::Outcome ready = worker.Ready(f.doc, f.index, f.scene.attr, view);
-  ASSERT_NE(ready.rings, nullptr);
-  EXPECT_EQ(ready.rings->Size(), 2u);
-  EXPECT_EQ(ready.rings->Find(boundaries[0], view), nullptr);
+  ASSERT_NE(ready.known, nullptr);
+  EXPECT_EQ(ready.known->Size(), 2u);
+  EXPECT_EQ(ready.known->Ring(boundaries[0], view), nullptr);
   for (size_t k = 1; k < 3; ++k) {
-    const std::vector<HatchPoint>* ring = ready.rings->Find(boundaries[k], view);
+    const std::vector<HatchPoint>* ring = ready.known->Ring(boundaries[k], view);
     ASSERT_NE(ring, nullptr);
     const std::vector<std::vector<HatchPoint>> direct =
         ExactRings({boundaries[k]}, view, *ready.grid);
@@ -206,7 +206,7 @@ TEST(OutlineWorker, MakesTheRingsOfTheBoundariesGivenOnItsThread) {
   worker.Start(f.doc, f.index, f.scene.attr, view);
   wait(worker);
   ready = worker.Ready(f.doc, f.index, f.scene.attr, view);
-  EXPECT_EQ(ready.rings->Size(), 0u);
+  EXPECT_EQ(ready.known->Size(), 0u);
 }
 
 // A circle so large that it crosses the view as a straight line is filed only in the cells along

@@ -254,10 +254,10 @@ TEST(ExactRings, ShapesThatDoNotBearTheOutlineOutAreNotFollowed) {
   }
 }
 
-// Rings made ahead, one boundary at a time, are the ones ExactRings makes of the same boundaries,
-// and ExactRings takes them as they are (here on a grid that holds nothing, where it would keep
-// the pixels). They are found only by the same points in the same view.
-TEST(KnownRings, RingsMadeAheadAreTheOnesExactRingsMakes) {
+// Regions made ahead give the rings and pieces ExactRings and SweepTrapezoids make of the same
+// boundaries, and the run takes them as they are (here on a grid that holds nothing, where it
+// would keep the pixels). Rings are found only by the same points in the same view.
+TEST(KnownRegions, RegionsMadeAheadGiveTheRunsRingsAndPieces) {
   // A slanted room with a round column, and a round room beside it.
   Marked drawing(kHead +
                      "10 10 110 30\r\n110 30 120 130\r\n120 130 20 110\r\n20 110 10 10\r\n"
@@ -269,28 +269,44 @@ TEST(KnownRings, RingsMadeAheadAreTheOnesExactRingsMakes) {
   ASSERT_EQ(boundaries.size(), 3u);
   const ViewState& view = drawing.scene.view;
   const std::vector<std::vector<HatchPoint>> direct = ExactRings(boundaries, view, drawing.grid);
+  const std::vector<Trapezoid> pieces = SweepTrapezoids(direct);
 
-  KnownRings known;
-  for (const TPolyLineField& boundary : boundaries) {
-    known.Make(boundary, drawing.grid);
-    known.Make(boundary, drawing.grid);
+  // The slanted room and its column (found below the column), then the round room (found
+  // second from the top), made twice.
+  for (const TPolyField& p : boundaries[1].p)
+    ASSERT_GT(p.x, 180);
+  KnownRegions known;
+  for (const PolyLines& region : {PolyLines{boundaries[0], boundaries[2]}, PolyLines{boundaries[1]},
+                                  PolyLines{boundaries[1]}}) {
+    known.Make(region, drawing.grid);
   }
   EXPECT_EQ(known.Size(), 3u);
+  ASSERT_NE(known.Pieces(view), nullptr);
+  EXPECT_EQ(known.Pieces(view)->Size(), 2u);
   const OutlineGrid empty;
   const std::vector<std::vector<HatchPoint>> ahead = ExactRings(boundaries, view, empty, &known);
   ExpectSameRings(ahead, direct);
   ASSERT_FALSE(HasFailure());
   // Without them the empty grid gives the pixels' corners.
   EXPECT_GT(ExactRings(boundaries, view, empty)[0].size(), direct[0].size());
+  const std::vector<Trapezoid> known_pieces = SweepTrapezoids(ahead, known.Pieces(view));
+  ASSERT_EQ(known_pieces.size(), pieces.size());
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    EXPECT_EQ(known_pieces[k].y0, pieces[k].y0);
+    EXPECT_EQ(known_pieces[k].y1, pieces[k].y1);
+    EXPECT_EQ(known_pieces[k].xl0, pieces[k].xl0);
+    EXPECT_EQ(known_pieces[k].xr1, pieces[k].xr1);
+  }
 
   TPolyLineField moved = boundaries[0];
   for (TPolyField& p : moved.p)
     ++p.x;
-  EXPECT_EQ(known.Find(moved, view), nullptr);
+  EXPECT_EQ(known.Ring(moved, view), nullptr);
   ViewState shifted = view;
   shifted.ViewXmin += 1e-9;
-  EXPECT_EQ(known.Find(boundaries[0], shifted), nullptr);
-  EXPECT_NE(known.Find(boundaries[0], view), nullptr);
+  EXPECT_EQ(known.Ring(boundaries[0], shifted), nullptr);
+  EXPECT_EQ(known.Pieces(shifted), nullptr);
+  EXPECT_NE(known.Ring(boundaries[0], view), nullptr);
 }
 
 }  // namespace

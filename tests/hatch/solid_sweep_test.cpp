@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -118,6 +119,49 @@ TEST(SweepTrapezoids, DegenerateRingsGiveNothing) {
   EXPECT_TRUE(SweepTrapezoids({{{0, 0}, {10, 0}}}).empty());
   EXPECT_TRUE(SweepTrapezoids({{{0, 0}, {10, 0}, {20, 0}}}).empty());
   EXPECT_TRUE(SweepTrapezoids({{{0, 0}, {10, NAN}, {20, 5}}}).empty());
+}
+
+// Rooms apart are swept each on its own: their pieces together are the pieces of each alone, to
+// the last bit, however near their corners' heights come (here the second room's floor lies a
+// rounding's width above the first's). Swept groups noted and found again give the same pieces.
+TEST(SweepTrapezoids, EachGroupsPiecesFollowFromItsOwnRings) {
+  const double floor = 10, nearly = std::nextafter(floor, 20);
+  const Ring first{{0, floor}, {30, floor}, {35, 40}, {0, 40}};
+  const Ring column{{10, 20}, {20, 20}, {20, 30}, {10, 30}};
+  const Ring second{{50, nearly}, {90, nearly}, {80, 45}, {60, 45}};
+  const std::vector<Trapezoid> alone_first = SweepTrapezoids({first, column});
+  const std::vector<Trapezoid> alone_second = SweepTrapezoids({second});
+  std::vector<Trapezoid> alone = alone_first;
+  alone.insert(alone.end(), alone_second.begin(), alone_second.end());
+  const auto expect_same = [](const std::vector<Trapezoid>& got,
+                              const std::vector<Trapezoid>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t k = 0; k < got.size(); ++k) {
+      EXPECT_EQ(got[k].y0, want[k].y0) << k;
+      EXPECT_EQ(got[k].y1, want[k].y1) << k;
+      EXPECT_EQ(got[k].xl0, want[k].xl0) << k;
+      EXPECT_EQ(got[k].xr0, want[k].xr0) << k;
+      EXPECT_EQ(got[k].xl1, want[k].xl1) << k;
+      EXPECT_EQ(got[k].xr1, want[k].xr1) << k;
+    }
+  };
+  expect_same(SweepTrapezoids({first, column, second}), alone);
+  EXPECT_EQ(alone_second.front().y0, nearly);
+
+  SweptGroups swept;
+  expect_same(SweepTrapezoids({first, column, second}, nullptr, &swept), alone);
+  EXPECT_EQ(swept.Size(), 2u);
+  expect_same(SweepTrapezoids({first, column, second}, &swept), alone);
+  // A group whose rings differ in one bit is swept afresh.
+  Ring moved = second;
+  moved[2].x = std::nextafter(moved[2].x, 0);
+  const std::vector<Trapezoid> fresh = SweepTrapezoids({first, column, moved}, &swept);
+  const auto split = fresh.begin() + static_cast<std::ptrdiff_t>(alone_first.size());
+  expect_same(std::vector<Trapezoid>(fresh.begin(), split), alone_first);
+  const std::vector<Trapezoid> moved_pieces(split, fresh.end());
+  expect_same(moved_pieces, SweepTrapezoids({moved}));
+  ASSERT_EQ(moved_pieces.size(), alone_second.size());
+  EXPECT_NE(moved_pieces.back().xr1, alone_second.back().xr1);
 }
 
 }  // namespace
