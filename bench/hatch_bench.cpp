@@ -705,8 +705,14 @@ void BM_PlanSolidRun(benchmark::State& state) {
       }
     }
   };
+  // The view moved by a fraction of a pixel before each run's clicks: every run is the first in
+  // its view, nothing made for the run before serves it.
+  double shift = 0.25 / w.form().View.ViewScale;
   for (auto _ : state) {
     state.PauseTiming();
+    const ViewState& v = w.form().View;
+    w.form().CenterAt((v.ViewXmin + v.ViewXmax) / 2 + shift, (v.ViewYmin + v.ViewYmax) / 2);
+    shift = -shift;
     click_rooms();
     // The user's pause before pressing the button.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -721,7 +727,7 @@ void BM_PlanSolidRun(benchmark::State& state) {
 }
 BENCHMARK(BM_PlanSolidRun)
     ->ArgsProduct({{0, 1}, {0, 1}})
-    ->Iterations(8)
+    ->Iterations(16)
     ->Unit(benchmark::kMillisecond);
 
 // The solid fill's stages on the plan's 768 rooms marked (untimed): 0 the boundaries of the
@@ -910,8 +916,8 @@ int main(int argc, char** argv) {
        {"BM_PlanFormRun/1/1/0/iterations:8", "BM_PlanFormRun/1/0/0/iterations:8"},
        {"BM_PlanFormRun/0/1/1/iterations:8", "BM_PlanFormRun/0/0/1/iterations:8"},
        {"BM_PlanFormRun/1/1/1/iterations:8", "BM_PlanFormRun/1/0/1/iterations:8"},
-       {"BM_PlanSolidRun/0/1/iterations:8", "BM_PlanSolidRun/0/0/iterations:8"},
-       {"BM_PlanSolidRun/1/1/iterations:8", "BM_PlanSolidRun/1/0/iterations:8"},
+       {"BM_PlanSolidRun/0/1/iterations:16", "BM_PlanSolidRun/0/0/iterations:16"},
+       {"BM_PlanSolidRun/1/1/iterations:16", "BM_PlanSolidRun/1/0/iterations:16"},
        {"BM_PlanFirstClick/0/32/0", "BM_PlanRedraw/0"},
        {"BM_PlanFirstClick/1/32/0", "BM_PlanRedraw/1"},
        {"BM_PlanFirstClick/1/49/0", "BM_PlanRedraw/1"},
