@@ -730,6 +730,56 @@ BENCHMARK(BM_PlanSolidRun)
     ->Iterations(16)
     ->Unit(benchmark::kMillisecond);
 
+// The same two runs paired, so that the machine's changes of speed from one minute to the next
+// fall on both alike: each iteration hatches the rooms, then fills them solid, each the first in
+// its view after its own clicks and pause (arg: 24 rooms / every third room). The time is the
+// solid fill's; counters: the mean hatch and solid runs in milliseconds, and their ratio.
+void BM_PlanSolidPaired(benchmark::State& state) {
+  static FormPlan plan;
+  HeadlessWindow& w = plan.window();
+  const bool every_third = state.range(0) != 0;
+  w.Tick(Control::CheckBox2, false);
+  w.Type(Control::Edit1, u"3");
+  double shift = 0.25 / w.form().View.ViewScale;
+  const auto run = [&](bool solid) {
+    w.Key(KeyCode::Delete, false);
+    w.Tick(Control::CheckBox4, solid);
+    const ViewState& v = w.form().View;
+    w.form().CenterAt((v.ViewXmin + v.ViewXmax) / 2 + shift, (v.ViewYmin + v.ViewYmax) / 2);
+    shift = -shift;
+    for (int j = 0; j < kRoomsY; ++j) {
+      for (int i = 0; i < kRoomsX; ++i) {
+        if (every_third ? (i + 2 * j) % 3 == 0 : i >= 29 && i < 35 && j >= 16 && j < 20) {
+          const TPoint p = plan.Seed(i, j);
+          w.Press(kMouseLeft, p.X, p.Y);
+          w.Release(p.X, p.Y);
+        }
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto start = std::chrono::steady_clock::now();
+    w.Click(Control::Button3);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  double hatch_total = 0, solid_total = 0;
+  for (auto _ : state) {
+    hatch_total += run(false);
+    const double solid = run(true);
+    solid_total += solid;
+    state.SetIterationTime(solid);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["hatch_ms"] = 1e3 * hatch_total / n;
+  state.counters["solid_ms"] = 1e3 * solid_total / n;
+  state.counters["ratio"] = hatch_total > 0 ? solid_total / hatch_total : 0;
+}
+BENCHMARK(BM_PlanSolidPaired)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(16)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 // The solid fill's stages on the plan's 768 rooms marked (untimed): 0 the boundaries of the
 // marked pixels, 1 those laid on the outlines, 2 the rings cut into trapezoids; 3 and 4 the
 // same as 1 and 2 with every room's rings and pieces made ahead (as while the user marks).

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <new>
 
 #include "common/parallel.h"
 #include "hatch/gap_fill.h"
@@ -402,7 +403,12 @@ PolyLines Marking::FrameBoundaries(const std::vector<RasterSpan>& spans,
               kRasterMarked);
   // A ring's start and its points follow from its own pixels only: found on the region alone
   // they are the frame's, moved.
-  PolyLines boundaries = MarkedBoundaries(region);
+  PolyLines boundaries;
+  try {
+    boundaries = MarkedBoundaries(region);
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
   const Part frame = FramePart(view);
   for (TPolyLineField& boundary : boundaries) {
     for (TPolyField& p : boundary.p)

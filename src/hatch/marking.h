@@ -111,7 +111,8 @@ class Marking {
   ViewState FrameView(const ViewState& view) const;
   // The boundaries of the pixels spans gives (a region Click marked) as MarkedBoundaries finds
   // them on the raster of the frame a run in view would take now (its lattice, its ring
-  // order), when the region touches no other marked pixel there.
+  // order), when the region touches no other marked pixel there. None when the memory cannot be
+  // had.
   PolyLines FrameBoundaries(const std::vector<RasterSpan>& spans, const ViewState& view) const;
   // The run's frame, its part of the raster drawn first where it is not; the raster is used
   // up, and the seeds with it.

@@ -2,6 +2,7 @@
 #include "hatch/outline_worker.h"
 
 #include <chrono>
+#include <new>
 #include <system_error>
 
 namespace vardo {
@@ -48,7 +49,15 @@ void OutlineWorker::Work(const TJGdata& doc, const EntityIndex& index) {
       next = std::move(regions_.front());
       regions_.pop_front();
     }
-    if (SameWindow(next.view, grid_.View())) known_.Make(next.boundaries, grid_);
+    if (!SameWindow(next.view, grid_.View())) continue;
+    try {
+      known_.Make(next.boundaries, grid_);
+    } catch (const std::bad_alloc&) {
+      // Short of memory: the run makes the regions itself, with what is given back here.
+      known_.Clear();
+      const std::lock_guard lock(mutex_);
+      regions_.clear();
+    }
   }
 }
 
