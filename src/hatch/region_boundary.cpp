@@ -2,9 +2,14 @@
 // by the two pixels ahead.
 #include "hatch/region_boundary.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <utility>
 #include <vector>
+
+#include "common/parallel.h"
 
 namespace vardo {
 
@@ -30,9 +35,9 @@ bool AnyMarked(const uint8_t* p) {
   return (eight & 0x0202020202020202u) != 0;
 }
 
-}  // namespace
-
-PolyLines MarkedBoundaries(const MarkRaster& raster) {
+// The rings that start (at their first top side in row order) in rows top .. bottom - 1. A ring
+// met in these rows that starts above them is traced and dropped: the band above keeps it.
+PolyLines BandBoundaries(const MarkRaster& raster, int top, int bottom) {
   PolyLines rings;
   const int width = raster.Width(), height = raster.Height();
   const auto marked = [&](int x, int y) {
@@ -43,7 +48,7 @@ PolyLines MarkedBoundaries(const MarkRaster& raster) {
   const auto at = [&](int x, int y) {
     return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
   };
-  for (int y = 0; y < height; ++y) {
+  for (int y = top; y < bottom; ++y) {
     const uint8_t* row = raster.Row(y);
     const uint8_t* above = y > 0 ? raster.Row(y - 1) : nullptr;
     for (int x = 0; x < width; ++x) {
@@ -55,11 +60,15 @@ PolyLines MarkedBoundaries(const MarkRaster& raster) {
       if (walked.empty()) walked.resize(at(0, height));
       if (walked[at(x, y)]) continue;
       TPolyLineField& ring = rings.emplace_back();
+      bool above_band = false;
       // Along the top side of (x, y), the pixel below on the right.
       int vx = x, vy = y;
       Heading heading = kEast;
       do {
-        if (heading == kEast) walked[at(vx, vy)] = true;
+        if (heading == kEast) {
+          walked[at(vx, vy)] = true;
+          above_band = above_band || vy < top;
+        }
         ring.p.push_back({vx, vy});
         vx += kStepX[heading], vy += kStepY[heading];
         // The pixels ahead, on the right and on the left of the heading.
@@ -84,9 +93,34 @@ PolyLines MarkedBoundaries(const MarkRaster& raster) {
           heading = static_cast<Heading>((heading + 3) % 4);
         }
       } while (vx != x || vy != y || heading != kEast);
+      if (above_band) rings.pop_back();
     }
   }
   return rings;
+}
+
+}  // namespace
+
+PolyLines MarkedBoundaries(const MarkRaster& raster, int threads) {
+  // Rows enough a band that tracing the rings met across the bands' edges twice costs little.
+  constexpr int kMinBandRows = 64;
+  const int height = raster.Height();
+  const int bands = std::clamp(std::min(threads, height / kMinBandRows), 1, 64);
+  std::vector<PolyLines> found(static_cast<size_t>(bands));
+  ParallelFor(static_cast<size_t>(bands), bands, [&](size_t band, int, const StopPoll&) {
+    const int top = static_cast<int>(int64_t{height} * static_cast<int64_t>(band) / bands);
+    const int bottom = static_cast<int>(int64_t{height} * static_cast<int64_t>(band + 1) / bands);
+    found[band] = BandBoundaries(raster, top, bottom);
+  });
+  // Band by band, each ring where its start puts it in row order.
+  PolyLines rings = std::move(found[0]);
+  for (size_t band = 1; band < found.size(); ++band)
+    std::move(found[band].begin(), found[band].end(), std::back_inserter(rings));
+  return rings;
+}
+
+PolyLines MarkedBoundaries(const MarkRaster& raster) {
+  return MarkedBoundaries(raster, MachineThreads());
 }
 
 }  // namespace vardo

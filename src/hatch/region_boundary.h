@@ -13,5 +13,7 @@ namespace vardo {
 // pixels that touch only at a corner are not joined there. Under the even-odd rule the rings
 // bound exactly the marked pixels.
 PolyLines MarkedBoundaries(const MarkRaster& raster);
+// The same, the raster's rows shared out in bands among up to threads threads.
+PolyLines MarkedBoundaries(const MarkRaster& raster, int threads);
 
 }  // namespace vardo

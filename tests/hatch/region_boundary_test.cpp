@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -74,6 +76,36 @@ TEST(MarkedBoundaries, RingsBoundExactlyTheMarkedPixels) {
     ExpectExactBoundaries(random, MarkedBoundaries(random));
   }
   EXPECT_TRUE(MarkedBoundaries(FromRows({"..#", "#.."})).empty());
+}
+
+// Shared out in bands of rows, the rings are the same, each from the same start and in the same
+// order, however they cross the bands' edges (random rooms and blobs of every size).
+TEST(MarkedBoundaries, BandsOfRowsGiveTheSameRingsInTheSameOrder) {
+  std::mt19937 rng(11);
+  for (int round = 0; round < 12; ++round) {
+    MarkRaster r;
+    const int width = 40 + static_cast<int>(rng() % 200),
+              height = 130 + static_cast<int>(rng() % 400);
+    r.Resize(width, height);
+    for (int k = 0; k < 60; ++k) {
+      const int x0 = static_cast<int>(rng() % static_cast<unsigned>(width));
+      const int y0 = static_cast<int>(rng() % static_cast<unsigned>(height));
+      const int w = 1 + static_cast<int>(rng() % 40), h = 1 + static_cast<int>(rng() % 150);
+      const uint8_t v = rng() % 4 == 0 ? kRasterWhite : rng() % 2 ? kRasterMarked : kRasterTraced;
+      for (int y = y0; y < std::min(height, y0 + h); ++y) {
+        for (int x = x0; x < std::min(width, x0 + w); ++x)
+          r.Row(y)[x] = rng() % 9 == 0 ? kRasterBlack : v;
+      }
+    }
+    const PolyLines one = MarkedBoundaries(r, 1);
+    ASSERT_GT(one.size(), 10u);
+    for (const int threads : {2, 3, 8}) {
+      const PolyLines banded = MarkedBoundaries(r, threads);
+      ASSERT_EQ(banded.size(), one.size()) << round << " threads " << threads;
+      for (size_t k = 0; k < one.size(); ++k)
+        ASSERT_EQ(banded[k].p, one[k].p) << round << " threads " << threads << " ring " << k;
+    }
+  }
 }
 
 }  // namespace
