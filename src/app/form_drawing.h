@@ -72,7 +72,7 @@ class FormDrawing {
   // The end correction's outlines of the drawing (open) as attr shows it in view, and what a
   // solid fill makes of the region given: started on the thread (OutlineWorker::Start), and
   // waited for (OutlineWorker::Ready).
-  void StartOutlines(const TgraAttribute& attr, const ViewState& view, PolyLines region = {}) {
+  void StartOutlines(const TgraAttribute& attr, const ViewState& view, RegionSpans region = {}) {
     WaitIndex();
     outlines_.Start(*doc_, index_, attr, view, std::move(region));
   }

@@ -143,8 +143,9 @@ void TForm1::FillRegion(int X, int Y) {
   const bool solid = SolidTicked();
   if ((hat_sn != 0 || solid) && drawing_) {
     const ViewState frame = marking_.FrameView(View);
-    drawing_.StartOutlines(MonoAttr(), frame,
-                           solid ? marking_.FrameBoundaries(fill.spans, View) : PolyLines{});
+    drawing_.StartOutlines(
+        MonoAttr(), frame,
+        solid ? marking_.FrameSpans(std::move(fill.spans), View) : RegionSpans{});
   }
 }
 

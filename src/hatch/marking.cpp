@@ -2,13 +2,11 @@
 #include "hatch/marking.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
-#include <new>
+#include <utility>
 
 #include "common/parallel.h"
 #include "hatch/gap_fill.h"
-#include "hatch/region_boundary.h"
 #include "raster/canvas.h"
 #include "render/renderer.h"
 
@@ -388,33 +386,9 @@ ViewState Marking::FrameView(const ViewState& view) const {
   return PartView(view, part.left + left_, part.top + top_, part.width, part.height);
 }
 
-PolyLines Marking::FrameBoundaries(const std::vector<RasterSpan>& spans,
-                                   const ViewState& view) const {
-  if (spans.empty()) return {};
-  int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
-  for (const RasterSpan& s : spans) {
-    x0 = std::min(x0, s.x0), x1 = std::max(x1, s.x1);
-    y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
-  }
-  MarkRaster region;
-  if (!region.Resize(x1 - x0 + 1, y1 - y0 + 1)) return {};
-  for (const RasterSpan& s : spans)
-    std::fill(region.Row(s.y - y0) + (s.x0 - x0), region.Row(s.y - y0) + (s.x1 - x0) + 1,
-              kRasterMarked);
-  // A ring's start and its points follow from its own pixels only: found on the region alone
-  // they are the frame's, moved.
-  PolyLines boundaries;
-  try {
-    boundaries = MarkedBoundaries(region);
-  } catch (const std::bad_alloc&) {
-    return {};
-  }
+RegionSpans Marking::FrameSpans(std::vector<RasterSpan> spans, const ViewState& view) const {
   const Part frame = FramePart(view);
-  for (TPolyLineField& boundary : boundaries) {
-    for (TPolyField& p : boundary.p)
-      p.x += x0 - frame.left, p.y += y0 - frame.top;
-  }
-  return boundaries;
+  return {std::move(spans), -frame.left, -frame.top};
 }
 
 MarkingFrame Marking::TakeFrame(const MarkingPicture& picture, const ViewState& view) {

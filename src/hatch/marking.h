@@ -13,6 +13,7 @@
 #include "document/model.h"
 #include "hatch/hatch.h"
 #include "hatch/mark_raster.h"
+#include "hatch/region_boundary.h"
 #include "raster/surface.h"
 #include "render/entity_index.h"
 #include "render/graphics.h"
@@ -109,11 +110,9 @@ class Marking {
   ViewState RasterView(const ViewState& view) const;
   // The view a run over the marks works in, for the screen's view.
   ViewState FrameView(const ViewState& view) const;
-  // The boundaries of the pixels spans gives (a region Click marked) as MarkedBoundaries finds
-  // them on the raster of the frame a run in view would take now (its lattice, its ring
-  // order), when the region touches no other marked pixel there. None when the memory cannot be
-  // had.
-  PolyLines FrameBoundaries(const std::vector<RasterSpan>& spans, const ViewState& view) const;
+  // The pixels spans gives (a region Click marked) with the move that puts them on the raster
+  // of the frame a run in view would take now.
+  RegionSpans FrameSpans(std::vector<RasterSpan> spans, const ViewState& view) const;
   // The run's frame, its part of the raster drawn first where it is not; the raster is used
   // up, and the seeds with it.
   MarkingFrame TakeFrame(const MarkingPicture& picture, const ViewState& view);

@@ -8,13 +8,13 @@
 namespace vardo {
 
 void OutlineWorker::Start(const TJGdata& doc, const EntityIndex& index, const TgraAttribute& attr,
-                          const ViewState& view, PolyLines region) {
+                          const ViewState& view, RegionSpans region) {
   const bool same = thread_.joinable() && attr_ == attr && SameWindow(view_, view);
   {
     const std::lock_guard lock(mutex_);
     // Regions given for another view would find no grid to be made on.
     std::erase_if(regions_, [&](const Region& r) { return !SameWindow(r.view, view); });
-    if (!region.empty()) regions_.push_back({view, std::move(region)});
+    if (!region.spans.empty()) regions_.push_back({view, std::move(region)});
     // Still under way for what it was asked: it takes the region too. Ended with nothing
     // given: nothing to start.
     if (same && (!done_ || regions_.empty())) return;
@@ -51,7 +51,7 @@ void OutlineWorker::Work(const TJGdata& doc, const EntityIndex& index) {
     }
     if (!SameWindow(next.view, grid_.View())) continue;
     try {
-      known_.Make(next.boundaries, grid_);
+      known_.Make(RegionBoundaries(next.pixels), grid_);
     } catch (const std::bad_alloc&) {
       // Short of memory: the run makes the regions itself, with what is given back here.
       known_.Clear();

@@ -10,6 +10,7 @@
 
 #include "common/view_state.h"
 #include "hatch/outline_grid.h"
+#include "hatch/region_boundary.h"
 #include "hatch/solid_outline.h"
 
 namespace vardo {
@@ -24,11 +25,11 @@ class OutlineWorker {
   // Starts bringing the grid up to date with the whole view (OutlineGrid::Refresh) on another
   // thread, unless that is already under way. attr and view are copied; doc and index are read
   // by that thread, so nothing may change them until Stop or Ready has returned. Once the grid
-  // stands, the thread makes what a solid fill makes of the region whose boundaries are given
-  // (lattice points in view's pixels, as a run in view will find them) into the regions known
+  // stands, the thread finds the boundaries of the region given (moved onto the raster of a run
+  // in view, RegionBoundaries) and makes what a solid fill makes of them into the regions known
   // (KnownRegions), whatever regions it was given since for the same view included.
   void Start(const TJGdata& doc, const EntityIndex& index, const TgraAttribute& attr,
-             const ViewState& view, PolyLines region = {});
+             const ViewState& view, RegionSpans region = {});
   // Whether the thread's work is still under way.
   bool Busy() const { return thread_.joinable() && !done_; }
   // Gives up the work under way, if any, and waits for the thread to end; whatever it had not
@@ -64,7 +65,7 @@ class OutlineWorker {
   std::atomic<bool> done_{false};
   struct Region {
     ViewState view;
-    PolyLines boundaries;
+    RegionSpans pixels;
   };
   std::mutex mutex_;
   std::deque<Region> regions_;  // given and not yet made, under mutex_

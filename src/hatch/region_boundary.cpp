@@ -3,9 +3,11 @@
 #include "hatch/region_boundary.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -121,6 +123,33 @@ PolyLines MarkedBoundaries(const MarkRaster& raster, int threads) {
 
 PolyLines MarkedBoundaries(const MarkRaster& raster) {
   return MarkedBoundaries(raster, MachineThreads());
+}
+
+PolyLines RegionBoundaries(const RegionSpans& region) {
+  if (region.spans.empty()) return {};
+  int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
+  for (const RasterSpan& s : region.spans) {
+    x0 = std::min(x0, s.x0), x1 = std::max(x1, s.x1);
+    y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
+  }
+  MarkRaster alone;
+  if (!alone.Resize(x1 - x0 + 1, y1 - y0 + 1)) return {};
+  for (const RasterSpan& s : region.spans)
+    std::fill(alone.Row(s.y - y0) + (s.x0 - x0), alone.Row(s.y - y0) + (s.x1 - x0) + 1,
+              kRasterMarked);
+  // A ring's start and its points follow from its own pixels only: found on the region alone
+  // they are the other raster's, moved.
+  PolyLines boundaries;
+  try {
+    boundaries = MarkedBoundaries(alone, 1);
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
+  for (TPolyLineField& boundary : boundaries) {
+    for (TPolyField& p : boundary.p)
+      p.x += x0 + region.dx, p.y += y0 + region.dy;
+  }
+  return boundaries;
 }
 
 }  // namespace vardo

@@ -1,6 +1,8 @@
 // The boundaries of the marked pixels of a marking raster as closed rings on the pixel lattice.
 #pragma once
 
+#include <vector>
+
 #include "hatch/hatch.h"
 #include "hatch/mark_raster.h"
 
@@ -15,5 +17,16 @@ namespace vardo {
 PolyLines MarkedBoundaries(const MarkRaster& raster);
 // The same, the raster's rows shared out in bands among up to threads threads.
 PolyLines MarkedBoundaries(const MarkRaster& raster, int threads);
+
+// The pixels of one marked region as runs of a raster's rows, and the move (dx, dy) that puts
+// them on the lattice of another raster (a run's frame).
+struct RegionSpans {
+  std::vector<RasterSpan> spans;
+  int dx = 0, dy = 0;
+};
+// The boundaries of the region's pixels, moved: what MarkedBoundaries finds of them on the other
+// raster (the same points, starts and order) when no other marked pixel there touches them.
+// None when the memory cannot be had.
+PolyLines RegionBoundaries(const RegionSpans& region);
 
 }  // namespace vardo

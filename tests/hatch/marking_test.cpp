@@ -288,7 +288,7 @@ TEST(Marking, EachRegionsBoundariesAreTheOnesTheRunsFrameHolds) {
     }
     PolyLines expected;
     for (const std::vector<RasterSpan>& spans : regions) {
-      for (TPolyLineField& boundary : marking.FrameBoundaries(spans, view))
+      for (TPolyLineField& boundary : RegionBoundaries(marking.FrameSpans(spans, view)))
         expected.push_back(std::move(boundary));
     }
     const ViewState frame_view = marking.FrameView(view);

@@ -156,17 +156,23 @@ TEST(OutlineWorker, ReadyGivesUpTheWorkWhenAskedToStop) {
             f.Expected(f.scene.view));
 }
 
-// Regions given with Start are made into rings on the thread once the grid stands, the same as
-// ExactRings makes them; those given for a view the work no longer stands for, and what was made
-// before the drawing changed, are not found.
+// Regions given with Start (their pixels) are made into rings on the thread once the grid
+// stands, the same as ExactRings makes of their boundaries on the raster they are moved to; those
+// given for a view the work no longer stands for, and what was made before the drawing changed, are
+// not found.
 TEST(OutlineWorker, MakesTheRingsOfTheBoundariesGivenOnItsThread) {
   Fixture f(4);
+  // Three rooms marked, each given as its own rows' runs of a raster moved by (5, 3).
   MarkRaster raster;
   raster.Resize(400, 300);
+  std::vector<RegionSpans> regions;
   for (const auto& [x0, y0, x1, y1] :
        {std::tuple{10, 10, 60, 40}, std::tuple{100, 50, 130, 200}, std::tuple{200, 20, 390, 90}}) {
-    for (int y = y0; y < y1; ++y)
-      std::fill(raster.Row(y) + x0, raster.Row(y) + x1, kRasterMarked);
+    RegionSpans& region = regions.emplace_back(RegionSpans{{}, 5, 3});
+    for (int y = y0; y < y1; ++y) {
+      std::fill(raster.Row(y + 3) + x0 + 5, raster.Row(y + 3) + x1 + 5, kRasterMarked);
+      region.spans.push_back({y, x0, x1 - 1});
+    }
   }
   const PolyLines boundaries = MarkedBoundaries(raster);
   ASSERT_EQ(boundaries.size(), 3u);
@@ -180,9 +186,9 @@ TEST(OutlineWorker, MakesTheRingsOfTheBoundariesGivenOnItsThread) {
   moved.ViewXmin += 7.25;
   moved.ViewXmax += 7.25;
   OutlineWorker worker;
-  worker.Start(f.doc, f.index, f.scene.attr, moved, {boundaries[0]});
-  worker.Start(f.doc, f.index, f.scene.attr, view, {boundaries[1]});
-  worker.Start(f.doc, f.index, f.scene.attr, view, {boundaries[2]});
+  worker.Start(f.doc, f.index, f.scene.attr, moved, regions[0]);
+  worker.Start(f.doc, f.index, f.scene.attr, view, regions[1]);
+  worker.Start(f.doc, f.index, f.scene.attr, view, regions[2]);
   wait(worker);
   OutlineWorker::Outcome ready = worker.Ready(f.doc, f.index, f.scene.attr, view);
   ASSERT_NE(ready.known, nullptr);
