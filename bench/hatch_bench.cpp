@@ -608,6 +608,7 @@ class FormPlan {
     window_->Tick(Control::CheckBox2, true);
     window_->Type(Control::Edit2, u"2");
     window_->Type(Control::ComboBox5, u"135");
+    shift_ = 0.25 / window_->form().View.ViewScale;
   }
   FormPlan(const FormPlan&) = delete;
   FormPlan& operator=(const FormPlan&) = delete;
@@ -619,6 +620,35 @@ class FormPlan {
 
   HeadlessWindow& window() { return *window_; }
 
+  // Delete, then a click in every third room (768) or in the 24 rooms of a block; how many
+  // rooms were clicked.
+  int ClickRooms(bool every_third) {
+    HeadlessWindow& w = *window_;
+    w.Key(KeyCode::Delete, false);
+    int rooms = 0;
+    for (int j = 0; j < kRoomsY; ++j) {
+      for (int i = 0; i < kRoomsX; ++i) {
+        const bool clicked =
+            every_third ? (i + 2 * j) % 3 == 0 : i >= 29 && i < 35 && j >= 16 && j < 20;
+        if (!clicked) continue;
+        const TPoint p = Seed(i, j);
+        w.Press(kMouseLeft, p.X, p.Y);
+        w.Release(p.X, p.Y);
+        ++rooms;
+      }
+    }
+    return rooms;
+  }
+
+  // The view moved by a quarter pixel, back and forth from one call to the next: the next run
+  // is the first in its view.
+  void MoveView() {
+    TForm1& form = window_->form();
+    const ViewState& v = form.View;
+    form.CenterAt((v.ViewXmin + v.ViewXmax) / 2 + shift_, (v.ViewYmin + v.ViewYmax) / 2);
+    shift_ = -shift_;
+  }
+
   // The pixel of the click in room (i, j) in the form's view.
   TPoint Seed(int i, int j) const {
     const ViewState& v = window_->form().View;
@@ -628,6 +658,7 @@ class FormPlan {
  private:
   std::filesystem::path folder_;
   std::unique_ptr<HeadlessWindow> window_;
+  double shift_ = 0;
 };
 
 // Runs through the form: args are (every third room / 24 rooms, end correction off / on, view
@@ -640,31 +671,13 @@ void BM_PlanFormRun(benchmark::State& state) {
   const bool every_third = state.range(0) != 0;
   w.Tick(Control::CheckBox3, state.range(1) != 0);
   const bool move_view = state.range(2) != 0;
-  const auto click_rooms = [&] {
-    w.Key(KeyCode::Delete, false);
-    for (int j = 0; j < kRoomsY; ++j) {
-      for (int i = 0; i < kRoomsX; ++i) {
-        const bool clicked =
-            every_third ? (i + 2 * j) % 3 == 0 : i >= 29 && i < 35 && j >= 16 && j < 20;
-        if (!clicked) continue;
-        const TPoint p = plan.Seed(i, j);
-        w.Press(kMouseLeft, p.X, p.Y);
-        w.Release(p.X, p.Y);
-      }
-    }
-  };
-  click_rooms();
+  plan.ClickRooms(every_third);
   w.Click(Control::Button3);
   int lines = 0;
-  double shift = 0.25 / w.form().View.ViewScale;
   for (auto _ : state) {
     state.PauseTiming();
-    if (move_view) {
-      const ViewState& v = w.form().View;
-      w.form().CenterAt((v.ViewXmin + v.ViewXmax) / 2 + shift, (v.ViewYmin + v.ViewYmax) / 2);
-      shift = -shift;
-    }
-    click_rooms();
+    if (move_view) plan.MoveView();
+    plan.ClickRooms(every_third);
     state.ResumeTiming();
     w.Click(Control::Button3);
     lines = w.form().AddLineN;
@@ -690,30 +703,11 @@ void BM_PlanSolidRun(benchmark::State& state) {
   w.Type(Control::Edit1, u"3");
   w.Tick(Control::CheckBox4, solid);
   int rooms = 0;
-  const auto click_rooms = [&] {
-    w.Key(KeyCode::Delete, false);
-    rooms = 0;
-    for (int j = 0; j < kRoomsY; ++j) {
-      for (int i = 0; i < kRoomsX; ++i) {
-        const bool clicked =
-            every_third ? (i + 2 * j) % 3 == 0 : i >= 29 && i < 35 && j >= 16 && j < 20;
-        if (!clicked) continue;
-        const TPoint p = plan.Seed(i, j);
-        w.Press(kMouseLeft, p.X, p.Y);
-        w.Release(p.X, p.Y);
-        ++rooms;
-      }
-    }
-  };
-  // The view moved by a fraction of a pixel before each run's clicks: every run is the first in
-  // its view, nothing made for the run before serves it.
-  double shift = 0.25 / w.form().View.ViewScale;
   for (auto _ : state) {
     state.PauseTiming();
-    const ViewState& v = w.form().View;
-    w.form().CenterAt((v.ViewXmin + v.ViewXmax) / 2 + shift, (v.ViewYmin + v.ViewYmax) / 2);
-    shift = -shift;
-    click_rooms();
+    // Every run the first in its view: nothing made for the run before serves it.
+    plan.MoveView();
+    rooms = plan.ClickRooms(every_third);
     // The user's pause before pressing the button.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     state.ResumeTiming();
@@ -740,22 +734,10 @@ void BM_PlanSolidPaired(benchmark::State& state) {
   const bool every_third = state.range(0) != 0;
   w.Tick(Control::CheckBox2, false);
   w.Type(Control::Edit1, u"3");
-  double shift = 0.25 / w.form().View.ViewScale;
   const auto run = [&](bool solid) {
-    w.Key(KeyCode::Delete, false);
     w.Tick(Control::CheckBox4, solid);
-    const ViewState& v = w.form().View;
-    w.form().CenterAt((v.ViewXmin + v.ViewXmax) / 2 + shift, (v.ViewYmin + v.ViewYmax) / 2);
-    shift = -shift;
-    for (int j = 0; j < kRoomsY; ++j) {
-      for (int i = 0; i < kRoomsX; ++i) {
-        if (every_third ? (i + 2 * j) % 3 == 0 : i >= 29 && i < 35 && j >= 16 && j < 20) {
-          const TPoint p = plan.Seed(i, j);
-          w.Press(kMouseLeft, p.X, p.Y);
-          w.Release(p.X, p.Y);
-        }
-      }
-    }
+    plan.MoveView();
+    plan.ClickRooms(every_third);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const auto start = std::chrono::steady_clock::now();
     w.Click(Control::Button3);

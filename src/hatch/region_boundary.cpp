@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
-#include <new>
 #include <utility>
 #include <vector>
 
@@ -139,12 +138,7 @@ PolyLines RegionBoundaries(const RegionSpans& region) {
               kRasterMarked);
   // A ring's start and its points follow from its own pixels only: found on the region alone
   // they are the other raster's, moved.
-  PolyLines boundaries;
-  try {
-    boundaries = MarkedBoundaries(alone, 1);
-  } catch (const std::bad_alloc&) {
-    return {};
-  }
+  PolyLines boundaries = MarkedBoundaries(alone, 1);
   for (TPolyLineField& boundary : boundaries) {
     for (TPolyField& p : boundary.p)
       p.x += x0 + region.dx, p.y += y0 + region.dy;

@@ -26,7 +26,7 @@ struct RegionSpans {
 };
 // The boundaries of the region's pixels, moved: what MarkedBoundaries finds of them on the other
 // raster (the same points, starts and order) when no other marked pixel there touches them.
-// None when the memory cannot be had.
+// None when the memory for the region's raster cannot be had.
 PolyLines RegionBoundaries(const RegionSpans& region);
 
 }  // namespace vardo

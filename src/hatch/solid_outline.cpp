@@ -11,6 +11,7 @@
 
 #include "common/geometry.h"
 #include "common/parallel.h"
+#include "common/word_hash.h"
 #include "hatch/outline_curves.h"
 
 namespace vardo {
@@ -420,15 +421,12 @@ void KnownRegions::Clear() {
 }
 
 size_t KnownRegions::PointsHash::operator()(const std::vector<TPolyField>& points) const {
-  // FNV-1a over the coordinates.
-  uint64_t h = 14695981039346656037u;
+  WordHash hash;
   for (const TPolyField& p : points) {
-    for (const int v : {p.x, p.y}) {
-      h ^= static_cast<uint32_t>(v);
-      h *= 1099511628211u;
-    }
+    hash.Add(static_cast<uint32_t>(p.x));
+    hash.Add(static_cast<uint32_t>(p.y));
   }
-  return static_cast<size_t>(h);
+  return hash.Value();
 }
 
 }  // namespace vardo

@@ -18,15 +18,16 @@ inline constexpr double kAlongLinePixels = 3.0;
 // How far (in pixels) the chords that follow a circle or an arc may stray from it.
 inline constexpr double kChordPixels = 0.5;
 
+class KnownRegions;
+
 // The rings of the boundaries of marked pixels (closed rings of lattice points in view's pixels, as
 // MarkedBoundaries gives them) in drawing coordinates: where a stretch of a boundary runs along a
 // segment of grid, the ring runs on that segment's line; along a circle or an arc of grid it
 // follows the curve by chords within kChordPixels of it, on the region's side; where two such
 // stretches meet, the ring's corner is their exact crossing (when it lies near the boundary's
 // corner); elsewhere, and wherever the shapes found do not follow the boundary, the ring keeps
-// the boundary's own corners.
-class KnownRegions;
-// Where known holds a boundary's ring for view, that ring is taken as it is.
+// the boundary's own corners. Where known holds a boundary's ring for view, that ring is taken
+// as it is.
 std::vector<std::vector<HatchPoint>> ExactRings(const PolyLines& boundaries, const ViewState& view,
                                                 const OutlineGrid& grid,
                                                 const KnownRegions* known = nullptr);

@@ -11,6 +11,7 @@
 #include <numeric>
 
 #include "common/parallel.h"
+#include "common/word_hash.h"
 
 namespace vardo {
 
@@ -191,13 +192,10 @@ std::vector<uint64_t> GroupKey(const std::vector<std::vector<HatchPoint>>& rings
 }  // namespace
 
 size_t SweptGroups::KeyHash::operator()(const std::vector<uint64_t>& key) const {
-  // FNV-1a over the words.
-  uint64_t h = 14695981039346656037u;
-  for (const uint64_t v : key) {
-    h ^= v;
-    h *= 1099511628211u;
-  }
-  return static_cast<size_t>(h);
+  WordHash hash;
+  for (const uint64_t word : key)
+    hash.Add(word);
+  return hash.Value();
 }
 
 std::vector<Trapezoid> SweepTrapezoids(const std::vector<std::vector<HatchPoint>>& rings,
